@@ -1,0 +1,28 @@
+# Every library comes from Debian's archive (scripts/deps.sh installs them).
+find_package(PkgConfig REQUIRED)
+find_package(glm REQUIRED)
+find_package(nlohmann_json 3.10 REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(fmt REQUIRED)
+find_package(CLI11 REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+find_package(SDL2 REQUIRED)
+set(OpenGL_GL_PREFERENCE GLVND)
+find_package(OpenGL REQUIRED)
+
+# Debian's BulletConfig.cmake names a library it does not ship: use pkg-config.
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+add_library(tether::bullet INTERFACE IMPORTED)
+target_link_libraries(tether::bullet INTERFACE PkgConfig::BULLET)
+
+# Recast/Detour ship neither a config nor a .pc file.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+find_library(RECAST_LIBRARY Recast REQUIRED)
+find_library(DETOUR_LIBRARY Detour REQUIRED)
+find_library(DETOUR_CROWD_LIBRARY DetourCrowd REQUIRED)
+add_library(tether::recast INTERFACE IMPORTED)
+target_include_directories(tether::recast INTERFACE ${RECAST_INCLUDE_DIR})
+target_link_libraries(tether::recast INTERFACE ${DETOUR_CROWD_LIBRARY} ${DETOUR_LIBRARY} ${RECAST_LIBRARY})
+
+find_path(TWEENY_INCLUDE_DIR tweeny/tweeny.h)

@@ -1,0 +1,194 @@
+#pragma once
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+#include "platform/core/System.h"
+
+namespace tether {
+
+class TypeRegistry;
+
+/// The runtime: owns every game object, runs the frame in the order of
+/// docs/frame-order.md, and holds the clock, routines and delayed calls.
+/// One engine is current at a time (tests create their own).
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+    static Engine* currentOrNull();
+
+    /// Runs one frame of `dt` seconds (unscaled).
+    void step(double dt);
+    void stepFrames(int frames, double dt);
+
+    // Objects
+    /// Creates an active object at the root (or under `parent`).
+    GameObject& createObject(std::string name, Transform* parent = nullptr);
+    /// Destroys the object at the end of the frame (or after `delay` seconds).
+    void destroy(GameObject& object, float delay = 0);
+    void destroy(Component& component);
+    /// Destroys at once, outside the frame (scene unloading, teardown).
+    void destroyImmediate(GameObject& object);
+    void keepAcrossLoads(GameObject& object);
+    const std::vector<GameObject*>& roots() const { return m_roots; }
+    /// Number of objects created and not yet destroyed.
+    size_t objectCount() const { return m_objects.size(); }
+
+    /// First object named `name` anywhere, hierarchy order, active only.
+    GameObject* find(std::string_view name) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    /// "/A/B/C": by name from the roots; the first match where names repeat.
+    /// Inactive objects are found too.
+    GameObject* findPath(std::string_view path) const;
+    /// Every object in hierarchy order (depth-first from each root).
+    void forEachObject(const std::function<void(GameObject&)>& fn) const;
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const {
+        T* found = nullptr;
+        forEachObject([&](GameObject& o) {
+            if (found || (!includeInactive && !o.activeInHierarchy())) return;
+            for (auto& c : o.components())
+                if (auto* t = dynamic_cast<T*>(c.get())) {
+                    if (!includeInactive && !c->enabled()) continue;
+                    found = t;
+                    return;
+                }
+        });
+        return found;
+    }
+
+    /// Scene loading support: while suspended, new objects are built without
+    /// running their hooks; `activateLoaded` then runs creation in hierarchy
+    /// order.
+    void suspendActivation() { ++m_activationSuspended; }
+    void activateLoaded(const std::vector<GameObject*>& newRoots);
+    /// Destroys every object not kept across loads, at once.
+    void unloadScene();
+
+    // Services
+    void addSystem(System* system);
+    void removeSystem(System* system);
+    /// Runs in phase 1 to apply a pending scene load (set by the scene manager).
+    /// The hook returns true when it loaded a scene.
+    void setSceneLoadHook(std::function<bool()> hook) { m_sceneLoadHook = std::move(hook); }
+    void setRegistry(const TypeRegistry* registry) { m_registry = registry; }
+    const TypeRegistry* registry() const { return m_registry; }
+
+    // Clock
+    double time() const { return m_time; }
+    double deltaTime() const { return m_inFixedStep ? kFixed * m_timeScale : m_delta; }
+    double unscaledDeltaTime() const { return m_unscaledDelta; }
+    float timeScale() const { return m_timeScale; }
+    void setTimeScale(float s) { m_timeScale = s < 0 ? 0 : s; }
+    int64_t frameCount() const { return m_frame; }
+    bool inFixedStep() const { return m_inFixedStep; }
+
+    // Routines and delayed calls (used through Component)
+    void startRoutine(Component& owner, Routine routine);
+    void scheduleWait(std::coroutine_handle<> h, WaitRequest&& request);
+    void invoke(Component& c, std::string_view method, double delay, double rate);
+    void cancelInvoke(const Component& c, std::string_view method);
+    bool isInvoking(const Component& c, std::string_view method) const;
+    size_t routineCount() const;
+
+    /// Runs a component hook, logging (not propagating) what it throws, the
+    /// way the frame does.
+    static void guarded(Component& c, const char* hook, const std::function<void()>& fn);
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+    static constexpr double kFixed = 0.02;
+
+    struct RoutineSlot {
+        std::coroutine_handle<> handle;
+        Ref<GameObject> object;
+        Ref<Component> component;
+        uint32_t epoch = 0;
+    };
+    struct Waiting {
+        uint64_t routine; // key into m_routineInfo
+        WaitRequest request;
+        double due = 0;
+        int64_t readyFrame = 0;
+    };
+    struct DelayedCall {
+        Ref<Component> target;
+        std::string method;
+        double due;
+        double rate; // <= 0: once
+        uint64_t seq;
+        bool cancelled = false;
+    };
+    struct PendingDestroy {
+        Ref<GameObject> object;
+        double due;
+    };
+
+    // Lifecycle plumbing used by GameObject and Component.
+    void onAttached(Component& c, const std::type_info& cppType);
+    void propagateActivation(GameObject& o);
+    void activateTree(GameObject& o);
+    void deactivateTree(GameObject& o);
+    void enableComponent(Component& c);
+    void disableComponent(Component& c);
+    void registerHooks(Component& c);
+    void unregisterHooks(Component& c);
+    void destroyNow(GameObject& o);
+    void destroyComponentNow(Component& c);
+    void runStarts();
+    void runHookList(int list, const char* name, void (Component::*hook)());
+    void compactLists();
+    void resumeRoutines(WaitKind phaseKind);
+    void runDelayedCalls();
+    void runDestruction();
+    bool routineAlive(const RoutineSlot& r) const;
+    void resume(uint64_t key);
+
+    std::vector<std::unique_ptr<GameObject>> m_objects;
+    std::vector<GameObject*> m_roots;
+    std::vector<System*> m_systems;
+    std::function<bool()> m_sceneLoadHook;
+    const TypeRegistry* m_registry = nullptr;
+    int m_activationSuspended = 0;
+
+    std::vector<Component*> m_lists[3]; // update, fixedUpdate, lateUpdate
+    bool m_listsDirty = false;
+    std::vector<Ref<Component>> m_startQueue;
+
+    std::vector<std::pair<uint64_t, RoutineSlot>> m_routines; // sorted by key
+    uint64_t m_nextRoutine = 1;
+    uint64_t m_runningRoutine = 0;
+    std::vector<Waiting> m_waiting;
+    std::vector<Waiting> m_waitingScratch;
+    std::vector<DelayedCall> m_delayed;
+    std::vector<size_t> m_dueScratch;
+    uint64_t m_delayedSeq = 0;
+    std::vector<Ref<Component>> m_componentDestroys;
+    std::vector<PendingDestroy> m_destroys;
+
+    double m_time = 0;
+    double m_delta = 0;
+    double m_unscaledDelta = 0;
+    double m_fixedAccumulator = 0;
+    float m_timeScale = 1;
+    int64_t m_frame = 0;
+    bool m_inFixedStep = false;
+    int m_phase = 0;
+};
+
+} // namespace tether

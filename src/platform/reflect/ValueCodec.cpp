@@ -1,0 +1,737 @@
+#include "platform/reflect/ValueCodec.h"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace tether {
+
+using json = nlohmann::json;
+
+namespace {
+
+std::string describe(const json& j) {
+    switch (j.type()) {
+    case json::value_t::null: return "null";
+    case json::value_t::boolean: return "a boolean";
+    case json::value_t::number_integer:
+    case json::value_t::number_unsigned: return "an integer";
+    case json::value_t::number_float: return "a number";
+    case json::value_t::string: return "a string";
+    case json::value_t::array: return "a list";
+    case json::value_t::object: return "an object";
+    default: return "an unsupported value";
+    }
+}
+
+bool readFloats(const json& j, float* out, size_t min, size_t max) {
+    if (!j.is_array() || j.size() < min || j.size() > max) return false;
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) return false;
+        const double d = j[i].get<double>();
+        if (!std::isfinite(d)) return false;
+        out[i] = static_cast<float>(d);
+    }
+    return true;
+}
+
+Component* componentOfType(GameObject& o, const TypeInfo& t) {
+    for (auto& c : o.components())
+        if (t.isInstance && t.isInstance(c.get())) return c.get();
+    return nullptr;
+}
+
+bool readRefObject(const json& j, ValueResolver& r, GameObject*& out, std::string& error,
+                   const char* key = "ref") {
+    if (j.is_null()) {
+        out = nullptr;
+        return true;
+    }
+    std::string path;
+    if (j.is_string()) path = j.get<std::string>();
+    else if (j.is_object() && j.contains(key) && j[key].is_string()) path = j[key].get<std::string>();
+    else {
+        error = std::string("expected {\"") + key + "\": \"/Path\"}, got " + describe(j);
+        return false;
+    }
+    out = r.findObject(path);
+    if (!out) {
+        error = "no object at \"" + path + "\"";
+        return false;
+    }
+    return true;
+}
+
+bool readComponentRef(const json& j, const TypeInfo* fieldType, ValueResolver& r,
+                      Component*& out, std::string& error) {
+    GameObject* o = nullptr;
+    if (!readRefObject(j, r, o, error)) return false;
+    if (!o) {
+        out = nullptr;
+        return true;
+    }
+    const TypeInfo* t = fieldType;
+    if (j.is_object() && j.contains("type")) {
+        if (!j["type"].is_string()) {
+            error = "\"type\" must be a string";
+            return false;
+        }
+        const std::string name = j["type"].get<std::string>();
+        t = TypeRegistry::global().find(name);
+        if (!t) {
+            error = "unknown type \"" + name + "\"";
+            return false;
+        }
+        if (fieldType && !t->isA(*fieldType)) {
+            error = "type \"" + name + "\" is not a " + fieldType->name;
+            return false;
+        }
+    }
+    if (!t) {
+        error = "reference needs a \"type\"";
+        return false;
+    }
+    out = componentOfType(*o, *t);
+    if (!out) {
+        error = "object \"" + o->path() + "\" has no " + t->name;
+        return false;
+    }
+    return true;
+}
+
+bool readAssetRef(const json& j, const TypeInfo* fieldType, ValueResolver& r, DataAsset*& out,
+                  std::string& error) {
+    if (j.is_null()) {
+        out = nullptr;
+        return true;
+    }
+    std::string name;
+    if (j.is_object() && j.contains("asset") && j["asset"].is_string())
+        name = j["asset"].get<std::string>();
+    else if (j.is_string()) name = j.get<std::string>();
+    else {
+        error = "expected {\"asset\": \"Name\"}, got " + describe(j);
+        return false;
+    }
+    out = r.findAsset(name);
+    if (!out) {
+        error = "no asset \"" + name + "\"";
+        return false;
+    }
+    if (fieldType && fieldType->isInstance && !fieldType->isInstance(out)) {
+        error = "asset \"" + name + "\" is not a " + fieldType->name;
+        out = nullptr;
+        return false;
+    }
+    return true;
+}
+
+ArgKind argKindOfJson(const json& j) {
+    if (j.is_boolean()) return ArgKind::Bool;
+    if (j.is_number_integer() || j.is_number_unsigned()) return ArgKind::Int;
+    if (j.is_number_float()) return ArgKind::Float;
+    if (j.is_string()) return ArgKind::String;
+    if (j.is_object() && j.contains("asset")) return ArgKind::Asset;
+    if (j.is_object() && j.contains("ref"))
+        return j.contains("type") ? ArgKind::Component : ArgKind::Object;
+    return ArgKind::None;
+}
+
+bool convertArg(const json& j, const MethodInfo& m, ValueResolver& r, Arg& out,
+                std::string& error) {
+    out = Arg{};
+    out.kind = m.arg;
+    switch (m.arg) {
+    case ArgKind::None: return true;
+    case ArgKind::Bool:
+        if (!j.is_boolean()) break;
+        out.b = j.get<bool>();
+        return true;
+    case ArgKind::Int:
+        if (j.is_number_integer() || j.is_number_unsigned()) {
+            const auto v = j.get<int64_t>();
+            if (v < INT32_MIN || v > INT32_MAX) {
+                error = "argument out of the 32-bit range";
+                return false;
+            }
+            out.i = static_cast<int>(v);
+            return true;
+        }
+        break;
+    case ArgKind::Float:
+        if (!j.is_number()) break;
+        out.f = j.get<float>();
+        return true;
+    case ArgKind::String:
+        if (!j.is_string()) break;
+        out.s = j.get<std::string>();
+        return true;
+    case ArgKind::Object: {
+        GameObject* o = nullptr;
+        if (!readRefObject(j, r, o, error)) return false;
+        out.object = o;
+        return true;
+    }
+    case ArgKind::Component: {
+        Component* c = nullptr;
+        if (!readComponentRef(j, TypeRegistry::global().find(m.argType), r, c, error))
+            return false;
+        out.component = c;
+        return true;
+    }
+    case ArgKind::Asset: {
+        DataAsset* a = nullptr;
+        if (!readAssetRef(j, TypeRegistry::global().find(m.argType), r, a, error)) return false;
+        out.asset = a;
+        return true;
+    }
+    }
+    error = std::string("argument of ") + m.name + " must be " + argKindName(m.arg) + ", got " +
+            describe(j);
+    return false;
+}
+
+void readEvent(SceneEvent& ev, const json& j, ValueResolver& r, const std::string& where,
+               ValueErrors& errors) {
+    ev.create();
+    if (!j.is_array()) {
+        errors.add(where, "expected a list of calls, got " + describe(j));
+        return;
+    }
+    for (size_t i = 0; i < j.size(); ++i) {
+        const json& c = j[i];
+        const std::string at = where + "[" + std::to_string(i) + "]";
+        if (!c.is_object() || !c.contains("target") || !c.contains("method") ||
+            !c["method"].is_string()) {
+            errors.add(at, "a call needs \"target\" and \"method\"");
+            continue;
+        }
+        PersistentCall call;
+        GameObject* target = nullptr;
+        std::string error;
+        if (!readRefObject(c["target"], r, target, error) || !target) {
+            errors.add(at, error.empty() ? "call has no target" : error);
+            continue;
+        }
+        call.target = target;
+        const std::string typeName =
+            c.contains("type") && c["type"].is_string() ? c["type"].get<std::string>() : "GameObject";
+        const TypeInfo* t = TypeRegistry::global().find(typeName);
+        if (!t) {
+            errors.add(at, "unknown type \"" + typeName + "\"");
+            continue;
+        }
+        call.type = t;
+        if (t->kind == TypeKind::Component && !componentOfType(*target, *t)) {
+            errors.add(at, "object \"" + target->path() + "\" has no " + typeName);
+            continue;
+        }
+        const std::string method = c["method"].get<std::string>();
+        const json* arg = c.contains("arg") ? &c["arg"] : nullptr;
+        call.method = resolveCall(*t, method, arg, r, call.arg, error);
+        if (!call.method) {
+            errors.add(at, error);
+            continue;
+        }
+        ev.addPersistentCall(std::move(call));
+    }
+}
+
+} // namespace
+
+GameObject* LiveResolver::findObject(std::string_view path) {
+    return Engine::current().findPath(path);
+}
+
+DataAsset* LiveResolver::findAsset(std::string_view) { return nullptr; }
+
+const MethodInfo* resolveCall(const TypeInfo& type, std::string_view name, const json* arg,
+                              ValueResolver& r, Arg& out, std::string& error) {
+    if (!type.findMethod(name)) {
+        error = "unknown method \"" + std::string(name) + "\" on " + type.name;
+        return nullptr;
+    }
+    const MethodInfo* m = nullptr;
+    if (!arg) {
+        m = type.findMethod(name, ArgKind::None);
+        if (!m) {
+            error = "method \"" + std::string(name) + "\" needs an argument (" +
+                    argKindName(type.findMethod(name)->arg) + ")";
+            return nullptr;
+        }
+    } else {
+        const ArgKind k = argKindOfJson(*arg);
+        m = type.findMethod(name, k);
+        if (!m && k == ArgKind::Int) m = type.findMethod(name, ArgKind::Float);
+        if (!m && k == ArgKind::Object) m = type.findMethod(name, ArgKind::Component);
+        if (!m && k == ArgKind::String) m = type.findMethod(name, ArgKind::Asset);
+        if (!m) m = type.findMethod(name);
+        if (m->arg == ArgKind::None) {
+            error = "method \"" + std::string(name) + "\" takes no argument";
+            return nullptr;
+        }
+    }
+    if (!convertArg(arg ? *arg : json(), *m, r, out, error)) return nullptr;
+    return m;
+}
+
+void readValue(const ValueType& t, void* addr, const json& j, ValueResolver& r,
+               const std::string& where, ValueErrors& errors) {
+    auto wrong = [&](const char* expected) {
+        errors.add(where, std::string("expected ") + expected + ", got " + describe(j));
+    };
+    switch (t.kind) {
+    case ValueKind::Bool:
+        if (!j.is_boolean()) return wrong("a boolean");
+        *static_cast<bool*>(addr) = j.get<bool>();
+        return;
+    case ValueKind::Int: {
+        if (j.is_number_float()) {
+            const double d = j.get<double>();
+            if (d != std::floor(d) || !std::isfinite(d)) return wrong("an integer");
+        } else if (!j.is_number()) return wrong("an integer");
+        const double d = j.get<double>();
+        if (d < INT32_MIN || d > INT32_MAX)
+            return errors.add(where, "integer out of the 32-bit range");
+        *static_cast<int*>(addr) = static_cast<int>(d);
+        return;
+    }
+    case ValueKind::Float: {
+        if (!j.is_number()) return wrong("a number");
+        const double d = j.get<double>();
+        if (!std::isfinite(d)) return wrong("a finite number");
+        *static_cast<float*>(addr) = static_cast<float>(d);
+        return;
+    }
+    case ValueKind::String:
+        if (!j.is_string()) return wrong("a string");
+        *static_cast<std::string*>(addr) = j.get<std::string>();
+        return;
+    case ValueKind::Vec2: {
+        float v[2];
+        if (!readFloats(j, v, 2, 2)) return wrong("[x, y]");
+        *static_cast<Vec2*>(addr) = Vec2(v[0], v[1]);
+        return;
+    }
+    case ValueKind::Vec3: {
+        float v[3];
+        if (!readFloats(j, v, 3, 3)) return wrong("[x, y, z]");
+        *static_cast<Vec3*>(addr) = Vec3(v[0], v[1], v[2]);
+        return;
+    }
+    case ValueKind::Color: {
+        float v[4] = {1, 1, 1, 1};
+        if (!readFloats(j, v, 3, 4)) return wrong("[r, g, b] or [r, g, b, a]");
+        *static_cast<Color*>(addr) = Color{v[0], v[1], v[2], v[3]};
+        return;
+    }
+    case ValueKind::Enum: {
+        const EnumInfo* e = t.enumInfo();
+        int v = 0;
+        if (j.is_string() && e && e->valueOf(j.get<std::string>(), v)) t.enumSet(addr, v);
+        else if (j.is_number_integer() && e && e->nameOf(j.get<int>())) t.enumSet(addr, j.get<int>());
+        else {
+            std::string names;
+            if (e)
+                for (auto& [n, _] : e->values) names += (names.empty() ? "" : ", ") + n;
+            errors.add(where, "expected one of " + names + ", got " + j.dump());
+        }
+        return;
+    }
+    case ValueKind::Mask: {
+        LayerMask m{0};
+        if (j.is_number_unsigned() || j.is_number_integer()) {
+            m.bits = static_cast<uint32_t>(j.get<int64_t>());
+        } else if (j.is_array()) {
+            for (auto& n : j) {
+                if (!n.is_string()) return wrong("a list of layer names");
+                const int l = Layers::nameToLayer(n.get<std::string>());
+                if (l < 0) return errors.add(where, "unknown layer \"" + n.get<std::string>() + "\"");
+                m.bits |= 1u << l;
+            }
+        } else return wrong("a list of layer names");
+        *static_cast<LayerMask*>(addr) = m;
+        return;
+    }
+    case ValueKind::List: {
+        if (!j.is_array()) return wrong("a list");
+        t.listResize(addr, j.size());
+        for (size_t i = 0; i < j.size(); ++i)
+            readValue(*t.element, t.listAt(addr, i), j[i], r, where + "[" + std::to_string(i) + "]",
+                      errors);
+        return;
+    }
+    case ValueKind::Record: {
+        const TypeInfo* rt = t.target();
+        if (!rt) return errors.add(where, "unregistered record type");
+        if (!j.is_object()) return wrong("an object of fields");
+        readFields(*rt, addr, j, r, where, errors);
+        return;
+    }
+    case ValueKind::ObjectRef: {
+        GameObject* o = nullptr;
+        std::string error;
+        if (!readRefObject(j, r, o, error)) return errors.add(where, error);
+        *static_cast<Ref<GameObject>*>(addr) = o;
+        return;
+    }
+    case ValueKind::TransformRef: {
+        GameObject* o = nullptr;
+        std::string error;
+        if (!readRefObject(j, r, o, error)) return errors.add(where, error);
+        *static_cast<Ref<Transform>*>(addr) = Ref<Transform>(Ref<GameObject>(o));
+        return;
+    }
+    case ValueKind::ComponentRef: {
+        Component* c = nullptr;
+        std::string error;
+        if (!readComponentRef(j, t.target(), r, c, error)) return errors.add(where, error);
+        *static_cast<Ref<Component>*>(addr) = c;
+        return;
+    }
+    case ValueKind::AssetRef: {
+        DataAsset* a = nullptr;
+        std::string error;
+        if (!readAssetRef(j, t.target(), r, a, error)) return errors.add(where, error);
+        *static_cast<DataAsset**>(addr) = a;
+        return;
+    }
+    case ValueKind::Event:
+        readEvent(*static_cast<SceneEvent*>(addr), j, r, where, errors);
+        return;
+    }
+}
+
+json writeValue(const ValueType& t, const void* addr) {
+    switch (t.kind) {
+    case ValueKind::Bool: return *static_cast<const bool*>(addr);
+    case ValueKind::Int: return *static_cast<const int*>(addr);
+    case ValueKind::Float: return *static_cast<const float*>(addr);
+    case ValueKind::String: return *static_cast<const std::string*>(addr);
+    case ValueKind::Vec2: {
+        auto v = *static_cast<const Vec2*>(addr);
+        return json::array({v.x, v.y});
+    }
+    case ValueKind::Vec3: {
+        auto v = *static_cast<const Vec3*>(addr);
+        return json::array({v.x, v.y, v.z});
+    }
+    case ValueKind::Color: {
+        auto c = *static_cast<const Color*>(addr);
+        return json::array({c.r, c.g, c.b, c.a});
+    }
+    case ValueKind::Enum: {
+        const int v = t.enumGet(addr);
+        const EnumInfo* e = t.enumInfo();
+        const char* n = e ? e->nameOf(v) : nullptr;
+        return n ? json(n) : json(v);
+    }
+    case ValueKind::Mask: {
+        json out = json::array();
+        const uint32_t bits = static_cast<const LayerMask*>(addr)->bits;
+        for (int l = 0; l < 32; ++l)
+            if ((bits >> l) & 1u) {
+                std::string n = Layers::layerToName(l);
+                if (!n.empty()) out.push_back(n);
+            }
+        return out;
+    }
+    case ValueKind::List: {
+        json out = json::array();
+        void* p = const_cast<void*>(addr);
+        for (size_t i = 0, n = t.listSize(addr); i < n; ++i)
+            out.push_back(writeValue(*t.element, t.listAt(p, i)));
+        return out;
+    }
+    case ValueKind::Record: {
+        json out = json::object();
+        const TypeInfo* rt = t.target();
+        if (!rt) return out;
+        for (const FieldInfo* f : rt->allFields()) {
+            if (f->isProperty()) continue;
+            out[f->name] = writeValue(f->type, f->address(const_cast<void*>(addr)));
+        }
+        return out;
+    }
+    case ValueKind::ObjectRef: {
+        GameObject* o = static_cast<const Ref<GameObject>*>(addr)->get();
+        return o ? json(o->path()) : json(nullptr);
+    }
+    case ValueKind::TransformRef: {
+        Transform* tr = static_cast<const Ref<Transform>*>(addr)->get();
+        return tr ? json(tr->gameObject().path()) : json(nullptr);
+    }
+    case ValueKind::ComponentRef: {
+        Component* c = static_cast<const Ref<Component>*>(addr)->get();
+        return c ? json(c->gameObject().path()) : json(nullptr);
+    }
+    case ValueKind::AssetRef: {
+        DataAsset* a = *static_cast<DataAsset* const*>(addr);
+        return a ? json(a->assetName()) : json(nullptr);
+    }
+    case ValueKind::Event: {
+        auto& ev = *static_cast<const SceneEvent*>(addr);
+        if (!ev) return nullptr;
+        json calls = json::array();
+        for (auto& c : ev.persistentCalls()) {
+            GameObject* o = c.target.get();
+            calls.push_back({{"target", o ? json(o->path()) : json(nullptr)},
+                             {"type", c.type ? c.type->name : "GameObject"},
+                             {"method", c.method ? c.method->name : ""}});
+        }
+        return {{"calls", calls}, {"listeners", ev.listenerCount()}};
+    }
+    }
+    return nullptr;
+}
+
+void readFields(const TypeInfo& type, void* instance, const json& fields, ValueResolver& r,
+                const std::string& where, ValueErrors& errors) {
+    if (!fields.is_object()) {
+        errors.add(where, "\"fields\" must be an object");
+        return;
+    }
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        const std::string at = where.empty() ? it.key() : where + "." + it.key();
+        const FieldInfo* f = type.findField(it.key());
+        if (!f) {
+            errors.add(at, "unknown field of " + type.name);
+            continue;
+        }
+        if (f->isProperty()) {
+            if (!f->set) {
+                errors.add(at, "read-only field");
+                continue;
+            }
+            // Properties take scalars: read into a temporary, then set.
+            std::string error;
+            json tmp = it.value();
+            if (!setFieldPath(type, instance, it.key(), tmp, r, error)) errors.add(at, error);
+            continue;
+        }
+        readValue(f->type, f->address(instance), it.value(), r, at, errors);
+    }
+}
+
+namespace {
+
+struct PathStep {
+    std::string name; // field name, or empty for an index step
+    size_t index = 0;
+};
+
+bool parsePath(std::string_view path, std::vector<PathStep>& steps, std::string& error) {
+    size_t i = 0;
+    while (i < path.size()) {
+        if (path[i] == '.') {
+            ++i;
+            continue;
+        }
+        if (path[i] == '[') {
+            const size_t close = path.find(']', i);
+            if (close == std::string_view::npos) {
+                error = "unclosed '[' in field path";
+                return false;
+            }
+            const std::string digits(path.substr(i + 1, close - i - 1));
+            if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos ||
+                digits.size() > 9) {
+                error = "bad index \"" + digits + "\" in field path";
+                return false;
+            }
+            steps.push_back({"", std::stoul(digits)});
+            i = close + 1;
+            continue;
+        }
+        size_t end = path.find_first_of(".[", i);
+        if (end == std::string_view::npos) end = path.size();
+        steps.push_back({std::string(path.substr(i, end - i)), 0});
+        i = end;
+    }
+    if (steps.empty() || steps.front().name.empty()) {
+        error = "empty field path";
+        return false;
+    }
+    return true;
+}
+
+// Walks to the value a path names; `prop` is set when it ends on a property.
+struct PathTarget {
+    const ValueType* type = nullptr;
+    void* addr = nullptr;
+    const FieldInfo* prop = nullptr;
+    void* propInstance = nullptr;
+};
+
+bool walk(const TypeInfo& root, void* instance, std::string_view path, PathTarget& out,
+          std::string& error) {
+    std::vector<PathStep> steps;
+    if (!parsePath(path, steps, error)) return false;
+    const TypeInfo* type = &root;
+    void* inst = instance;
+    const ValueType* vt = nullptr;
+    void* addr = nullptr;
+    for (size_t s = 0; s < steps.size(); ++s) {
+        const PathStep& step = steps[s];
+        if (!step.name.empty()) {
+            if (vt) {
+                if (vt->kind != ValueKind::Record || !vt->target()) {
+                    error = "\"" + step.name + "\": not a record";
+                    return false;
+                }
+                type = vt->target();
+                inst = addr;
+            }
+            const FieldInfo* f = type->findField(step.name);
+            if (!f) {
+                error = "unknown field \"" + step.name + "\" of " + type->name;
+                return false;
+            }
+            if (f->isProperty()) {
+                if (s + 1 != steps.size()) {
+                    error = "\"" + step.name + "\" has no parts";
+                    return false;
+                }
+                out.prop = f;
+                out.propInstance = inst;
+                out.type = &f->type;
+                return true;
+            }
+            vt = &f->type;
+            addr = f->address(inst);
+        } else {
+            if (!vt || vt->kind != ValueKind::List) {
+                error = "index on a value that is not a list";
+                return false;
+            }
+            const size_t n = vt->listSize(addr);
+            if (step.index >= n) {
+                error = "index " + std::to_string(step.index) + " out of range (size " +
+                        std::to_string(n) + ")";
+                return false;
+            }
+            addr = vt->listAt(addr, step.index);
+            vt = vt->element.get();
+        }
+    }
+    out.type = vt;
+    out.addr = addr;
+    return true;
+}
+
+json scalarToJson(const ValueType& t, const Scalar& s) {
+    switch (t.kind) {
+    case ValueKind::Bool: return s.b;
+    case ValueKind::Int: return s.i;
+    case ValueKind::Float: return s.f;
+    case ValueKind::String: return s.s;
+    case ValueKind::Vec2: return json::array({s.v.x, s.v.y});
+    case ValueKind::Vec3: return json::array({s.v.x, s.v.y, s.v.z});
+    case ValueKind::Color: return json::array({s.v.x, s.v.y, s.v.z, s.v.w});
+    case ValueKind::Enum: {
+        const EnumInfo* e = t.enumInfo();
+        const char* n = e ? e->nameOf(s.i) : nullptr;
+        return n ? json(n) : json(s.i);
+    }
+    case ValueKind::ObjectRef: {
+        GameObject* o = s.object.get();
+        return o ? json(o->path()) : json(nullptr);
+    }
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+bool getFieldPath(const TypeInfo& type, void* instance, std::string_view path, json& out,
+                  std::string& error) {
+    PathTarget target;
+    if (!walk(type, instance, path, target, error)) return false;
+    if (target.prop) {
+        Scalar s;
+        target.prop->get(target.propInstance, s);
+        out = scalarToJson(*target.type, s);
+        return true;
+    }
+    out = writeValue(*target.type, target.addr);
+    return true;
+}
+
+bool setFieldPath(const TypeInfo& type, void* instance, std::string_view path, const json& value,
+                  ValueResolver& r, std::string& error) {
+    PathTarget target;
+    if (!walk(type, instance, path, target, error)) return false;
+    if (target.prop) {
+        if (!target.prop->set) {
+            error = "\"" + std::string(path) + "\" is read-only";
+            return false;
+        }
+        // Read into a scratch value of the property's type, then hand it over.
+        Scalar s;
+        ValueErrors errors;
+        const ValueType& t = *target.type;
+        switch (t.kind) {
+        case ValueKind::Bool: readValue(t, &s.b, value, r, std::string(path), errors); break;
+        case ValueKind::Int:
+        case ValueKind::Enum: {
+            if (t.kind == ValueKind::Enum) {
+                const EnumInfo* e = t.enumInfo();
+                if (value.is_string() && e && e->valueOf(value.get<std::string>(), s.i)) break;
+                if (!value.is_number_integer()) {
+                    errors.add(std::string(path), "expected an enum name");
+                    break;
+                }
+                s.i = value.get<int>();
+                break;
+            }
+            readValue(t, &s.i, value, r, std::string(path), errors);
+            break;
+        }
+        case ValueKind::Float: readValue(t, &s.f, value, r, std::string(path), errors); break;
+        case ValueKind::String: readValue(t, &s.s, value, r, std::string(path), errors); break;
+        case ValueKind::Vec2: {
+            Vec2 v;
+            readValue(t, &v, value, r, std::string(path), errors);
+            s.v = Vec4(v, 0, 0);
+            break;
+        }
+        case ValueKind::Vec3: {
+            Vec3 v;
+            readValue(t, &v, value, r, std::string(path), errors);
+            s.v = Vec4(v, 0);
+            break;
+        }
+        case ValueKind::Color: {
+            Color c;
+            readValue(t, &c, value, r, std::string(path), errors);
+            s.v = Vec4(c.r, c.g, c.b, c.a);
+            break;
+        }
+        case ValueKind::ObjectRef: {
+            Ref<GameObject> o;
+            readValue(t, &o, value, r, std::string(path), errors);
+            s.object = o;
+            break;
+        }
+        default: errors.add(std::string(path), "cannot be set"); break;
+        }
+        if (!errors.empty()) {
+            error = errors.messages.front();
+            return false;
+        }
+        target.prop->set(target.propInstance, s);
+        return true;
+    }
+    ValueErrors errors;
+    readValue(*target.type, target.addr, value, r, std::string(path), errors);
+    if (!errors.empty()) {
+        error = errors.messages.front();
+        return false;
+    }
+    return true;
+}
+
+} // namespace tether
