@@ -1,7 +1,12 @@
 #include "game/RegisterTypes.h"
 
+#include "interaction/Applicables.h"
+#include "interaction/InteractableObject.h"
+#include "interaction/RequirementObj.h"
 #include "platform/PlatformTypes.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "player/Item.h"
+#include "player/PlayerCollection.h"
 
 namespace tether {
 
@@ -9,7 +14,15 @@ void registerAllTypes(TypeRegistry& r) {
     registerPlatformTypes(r);
     // Game components, by subsystem. Bases come before the types that derive
     // from them.
-    (void)r;
+
+    // Player
+    r.asset<Item>("Item");
+    r.component<PlayerCollection>("PlayerCollection");
+
+    // Interaction
+    r.abstractComponent<Applicables>("Applicables");
+    r.component<InteractableObject>("InteractableObject");
+    r.asset<RequirementObj>("RequirementObj");
 }
 
 void registerAllTypes() {
