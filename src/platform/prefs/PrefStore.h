@@ -8,7 +8,7 @@ namespace tether {
 
 /// Where stored progress lives: a SQLite file, or memory for runs and tests.
 class PrefBackend {
-public:
+  public:
     virtual ~PrefBackend() = default;
     virtual std::optional<int> read(std::string_view key) = 0;
     virtual void write(std::string_view key, int value) = 0;
@@ -17,18 +17,23 @@ public:
 /// The device's persistent store of 32-bit integers under string keys. Four
 /// operations; no key is ever deleted. Every write is traced.
 class PrefStore {
-public:
+  public:
     static int getInt(std::string_view key, int defaultValue);
     static int getInt(std::string_view key) { return getInt(key, 0); }
     static void setInt(std::string_view key, int value);
     static bool hasKey(std::string_view key);
 
-    /// Replaces the backend (the default is an empty in-memory store).
+    /// Replaces the backend (the default is an empty in-memory store; null
+    /// brings that back).
     static void use(std::unique_ptr<PrefBackend> backend);
     static std::unique_ptr<PrefBackend> memory();
     /// Opens (or creates) a SQLite store. A file that is not a readable store
     /// is moved aside under a new name, reported once in the log, and a fresh
-    /// store takes its place: nothing is overwritten.
+    /// store takes its place: nothing is overwritten. Null, with the reason in
+    /// `error`, only when no store can be made at that path at all (a missing
+    /// folder, no permission).
+    static std::unique_ptr<PrefBackend> openFile(const std::string& path, std::string& error);
+    /// As above; when no store can be made, logs why and plays on from memory.
     static std::unique_ptr<PrefBackend> openFile(const std::string& path);
 };
 
