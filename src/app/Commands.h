@@ -26,8 +26,8 @@ struct PlayOptions {
     std::string prefsPath; // empty: the user's data folder
     int width = 1280;
     int height = 720;
-    int frames = 0;          // stop after this many frames (0: run until closed)
-    std::string screenshot;  // write the last frame as PNG
+    int frames = 0;         // stop after this many frames (0: run until closed)
+    std::string screenshot; // write the last frame as PNG
 };
 int playGame(const PlayOptions& options);
 

@@ -13,7 +13,7 @@
 namespace tether::testing {
 
 class EngineFixture : public ::testing::Test {
-protected:
+  protected:
     EngineFixture() {
         registerAllTypes();
         Random::seed(1);

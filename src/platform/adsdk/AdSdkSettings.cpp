@@ -2,5 +2,7 @@
 #include "platform/adsdk/AdSdkSettings.h"
 
 namespace tether {
-bool configureAdSimulator(std::string_view, std::string&) { return true; }
+bool configureAdSimulator(std::string_view, std::string&) {
+    return true;
+}
 } // namespace tether

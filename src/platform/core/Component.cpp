@@ -5,22 +5,28 @@
 
 namespace tether {
 
-Transform& Component::transform() const { return m_owner->transform(); }
+Transform& Component::transform() const {
+    return m_owner->transform();
+}
 
 void Component::setEnabled(bool enabled) {
     if (m_enabled == enabled) return;
     m_enabled = enabled;
     if (!m_owner || !m_owner->activeInHierarchy() || !m_awoken || m_destroyQueued) return;
     Engine& e = *m_owner->m_engine;
-    if (enabled && !m_enableCalled) e.enableComponent(*this);
-    else if (!enabled && m_enableCalled) e.disableComponent(*this);
+    if (enabled && !m_enableCalled)
+        e.enableComponent(*this);
+    else if (!enabled && m_enableCalled)
+        e.disableComponent(*this);
 }
 
 bool Component::isActiveAndEnabled() const {
     return m_enabled && m_owner && m_owner->activeInHierarchy();
 }
 
-std::string_view Component::typeName() const { return m_type ? m_type->name : "Component"; }
+std::string_view Component::typeName() const {
+    return m_type ? std::string_view(m_type->name) : std::string_view("Component");
+}
 
 void Component::startRoutine(Routine routine) {
     m_owner->m_engine->startRoutine(*this, std::move(routine));
@@ -38,12 +44,16 @@ void Component::cancelInvoke(std::string_view method) {
     if (!method.empty()) m_owner->m_engine->cancelInvoke(*this, method);
 }
 
-void Component::cancelInvoke() { m_owner->m_engine->cancelInvoke(*this, ""); }
+void Component::cancelInvoke() {
+    m_owner->m_engine->cancelInvoke(*this, "");
+}
 
 bool Component::isInvoking(std::string_view method) const {
     return !method.empty() && m_owner->m_engine->isInvoking(*this, method);
 }
 
-bool Component::isInvoking() const { return m_owner->m_engine->isInvoking(*this, ""); }
+bool Component::isInvoking() const {
+    return m_owner->m_engine->isInvoking(*this, "");
+}
 
 } // namespace tether

@@ -32,7 +32,7 @@ enum HookBits : uint32_t {
 /// active), start (before its first frame), then the per-frame hooks;
 /// onDisable and onDestroy at the end. docs/frame-order.md gives the phases.
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override = default;
 
@@ -80,7 +80,7 @@ public:
     virtual void onCollisionEnter(const Collision& collision) { (void)collision; }
     virtual void onControllerColliderHit(const ControllerColliderHit& hit) { (void)hit; }
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
 

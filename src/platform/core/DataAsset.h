@@ -9,12 +9,12 @@ namespace tether {
 /// reference (items, requirements, guide pages, clips, sprites). Assets live
 /// for the whole run: run-time changes to them last until the game exits.
 class DataAsset : public Object {
-public:
+  public:
     /// The asset's key, e.g. "Item/Key1".
     const std::string& assetName() const { return m_assetName; }
     void setAssetName(std::string name) { m_assetName = std::move(name); }
 
-private:
+  private:
     std::string m_assetName;
 };
 

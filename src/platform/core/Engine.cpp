@@ -19,7 +19,7 @@ void forEachInTree(GameObject& o, F&& fn) {
         forEachInTree(o.transform().children()[i]->gameObject(), fn);
 }
 
-constexpr int kUpdate = 0, kFixed = 1, kLate = 2;
+constexpr int kUpdateList = 0, kFixedList = 1, kLateList = 2;
 constexpr uint32_t kListBits[3] = {HookUpdate, HookFixedUpdate, HookLateUpdate};
 } // namespace
 
@@ -44,7 +44,9 @@ Engine& Engine::current() {
     return *g_current;
 }
 
-Engine* Engine::currentOrNull() { return g_current; }
+Engine* Engine::currentOrNull() {
+    return g_current;
+}
 
 void Engine::guarded(Component& c, const char* hook, const std::function<void()>& fn) {
     try {
@@ -65,9 +67,11 @@ void Engine::step(double dt) {
 
     // 1. Service start-of-frame work (ad SDK reports), then a pending scene load.
     m_phase = 1;
-    for (System* s : m_systems) s->frameStart();
+    for (System* s : m_systems)
+        s->frameStart();
     if (m_sceneLoadHook && m_sceneLoadHook())
-        for (System* s : m_systems) s->sceneLoaded();
+        for (System* s : m_systems)
+            s->sceneLoaded();
 
     // 2. Creation and enabling happen when objects become active (scene loads
     //    run them in hierarchy order through activateLoaded).
@@ -81,20 +85,23 @@ void Engine::step(double dt) {
     while (m_fixedAccumulator >= kFixed - Time::kEpsilon) {
         m_fixedAccumulator -= kFixed;
         m_inFixedStep = true;
-        runHookList(kFixed, "fixedUpdate", &Component::fixedUpdate);
-        for (System* s : m_systems) s->fixedStep(static_cast<float>(kFixed));
+        runHookList(kFixedList, "fixedUpdate", &Component::fixedUpdate);
+        for (System* s : m_systems)
+            s->fixedStep(static_cast<float>(kFixed));
         m_inFixedStep = false;
     }
     if (m_fixedAccumulator < 0) m_fixedAccumulator = 0;
 
     // 5. Input, UI pointer events and clicks.
     m_phase = 5;
-    for (System* s : m_systems) s->input();
+    for (System* s : m_systems)
+        s->input();
 
     // 6. Per-frame hook, then per-frame service work (navigation agents).
     m_phase = 6;
-    runHookList(kUpdate, "update", &Component::update);
-    for (System* s : m_systems) s->afterUpdate(static_cast<float>(m_delta));
+    runHookList(kUpdateList, "update", &Component::update);
+    for (System* s : m_systems)
+        s->afterUpdate(static_cast<float>(m_delta));
 
     // 7. Routines due after a frame, a wait or a condition; then delayed calls.
     m_phase = 7;
@@ -103,26 +110,30 @@ void Engine::step(double dt) {
 
     // 8. Tweens.
     m_phase = 8;
-    for (System* s : m_systems) s->tweens(static_cast<float>(m_delta));
+    for (System* s : m_systems)
+        s->tweens(static_cast<float>(m_delta));
 
     // 9. After-frame hook.
     m_phase = 9;
-    runHookList(kLate, "lateUpdate", &Component::lateUpdate);
+    runHookList(kLateList, "lateUpdate", &Component::lateUpdate);
 
     // 10. Render.
     m_phase = 10;
-    for (System* s : m_systems) s->render();
+    for (System* s : m_systems)
+        s->render();
 
     // 11. End-of-frame routines, then deferred destruction.
     m_phase = 11;
     resumeRoutines(WaitKind::EndOfFrame);
     runDestruction();
-    for (System* s : m_systems) s->frameEnd();
+    for (System* s : m_systems)
+        s->frameEnd();
     m_phase = 0;
 }
 
 void Engine::stepFrames(int frames, double dt) {
-    for (int i = 0; i < frames; ++i) step(dt);
+    for (int i = 0; i < frames; ++i)
+        step(dt);
 }
 
 // ---- objects --------------------------------------------------------------
@@ -158,7 +169,9 @@ void Engine::destroy(Component& component) {
     m_componentDestroys.push_back(&component);
 }
 
-void Engine::destroyImmediate(GameObject& object) { destroyNow(object); }
+void Engine::destroyImmediate(GameObject& object) {
+    destroyNow(object);
+}
 
 void Engine::keepAcrossLoads(GameObject& object) {
     Transform* root = object.m_transform.root();
@@ -167,13 +180,15 @@ void Engine::keepAcrossLoads(GameObject& object) {
 
 void Engine::forEachObject(const std::function<void(GameObject&)>& fn) const {
     std::vector<GameObject*> stack;
-    for (auto it = m_roots.rbegin(); it != m_roots.rend(); ++it) stack.push_back(*it);
+    for (auto it = m_roots.rbegin(); it != m_roots.rend(); ++it)
+        stack.push_back(*it);
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
         fn(*o);
         const auto& ch = o->m_transform.m_children;
-        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it)
+            stack.push_back(&(*it)->gameObject());
     }
 }
 
@@ -241,10 +256,13 @@ void Engine::unloadScene() {
     std::vector<GameObject*> doomed;
     for (GameObject* r : m_roots)
         if (!r->m_kept) doomed.push_back(r);
-    for (GameObject* r : doomed) destroyNow(*r);
+    for (GameObject* r : doomed)
+        destroyNow(*r);
 }
 
-void Engine::addSystem(System* system) { m_systems.push_back(system); }
+void Engine::addSystem(System* system) {
+    m_systems.push_back(system);
+}
 
 void Engine::removeSystem(System* system) {
     m_systems.erase(std::remove(m_systems.begin(), m_systems.end(), system), m_systems.end());
@@ -266,10 +284,12 @@ void Engine::onAttached(Component& c, const std::type_info& cppType) {
 void Engine::propagateActivation(GameObject& o) {
     if (m_activationSuspended > 0) return;
     Transform* parent = o.m_transform.m_parent;
-    const bool should =
-        o.m_activeSelf && !o.m_destroyQueued && (!parent || parent->gameObject().m_activeInHierarchy);
-    if (should && !o.m_activeInHierarchy) activateTree(o);
-    else if (!should && o.m_activeInHierarchy) deactivateTree(o);
+    const bool should = o.m_activeSelf && !o.m_destroyQueued &&
+                        (!parent || parent->gameObject().m_activeInHierarchy);
+    if (should && !o.m_activeInHierarchy)
+        activateTree(o);
+    else if (!should && o.m_activeInHierarchy)
+        deactivateTree(o);
 }
 
 void Engine::activateTree(GameObject& o) {
@@ -459,7 +479,9 @@ void scheduleWait(std::coroutine_handle<> h, WaitRequest&& request) {
 }
 } // namespace detail
 
-size_t Engine::routineCount() const { return m_routines.size(); }
+size_t Engine::routineCount() const {
+    return m_routines.size();
+}
 
 void Engine::startRoutine(Component& owner, Routine routine) {
     Routine::Handle h = routine.release();
@@ -490,7 +512,8 @@ void Engine::scheduleWait(std::coroutine_handle<>, WaitRequest&& request) {
         w.readyFrame = m_phase > 0 && m_phase < 7 ? m_frame : m_frame + 1;
         w.due = m_time + w.request.seconds;
         break;
-    case WaitKind::EndOfFrame: w.readyFrame = m_phase > 0 && m_phase < 11 ? m_frame : m_frame + 1;
+    case WaitKind::EndOfFrame:
+        w.readyFrame = m_phase > 0 && m_phase < 11 ? m_frame : m_frame + 1;
     }
     m_waiting.push_back(std::move(w));
 }
@@ -542,15 +565,21 @@ void Engine::resumeRoutines(WaitKind phaseKind) {
         Waiting& w = m_waiting[i];
         bool ready = false;
         if (w.readyFrame <= m_frame) {
-            if (endOfFrame) ready = w.request.kind == WaitKind::EndOfFrame;
-            else if (w.request.kind == WaitKind::NextFrame) ready = true;
+            if (endOfFrame)
+                ready = w.request.kind == WaitKind::EndOfFrame;
+            else if (w.request.kind == WaitKind::NextFrame)
+                ready = true;
             else if (w.request.kind == WaitKind::Seconds)
                 ready = m_time + Time::kEpsilon >= w.due;
-            else if (w.request.kind == WaitKind::Until) ready = true; // tested below
+            else if (w.request.kind == WaitKind::Until)
+                ready = true; // tested below
         }
-        if (ready) m_waitingScratch.push_back(std::move(w));
-        else if (keep != i) m_waiting[keep++] = std::move(w);
-        else ++keep;
+        if (ready)
+            m_waitingScratch.push_back(std::move(w));
+        else if (keep != i)
+            m_waiting[keep++] = std::move(w);
+        else
+            ++keep;
     }
     m_waiting.resize(keep);
     for (size_t i = 0; i < m_waitingScratch.size(); ++i) {
@@ -589,8 +618,8 @@ void Engine::resumeRoutines(WaitKind phaseKind) {
 // ---- delayed calls --------------------------------------------------------
 
 void Engine::invoke(Component& c, std::string_view method, double delay, double rate) {
-    m_delayed.push_back({&c, std::string(method), m_time + std::max(0.0, delay), rate,
-                         m_delayedSeq++});
+    m_delayed.push_back(
+        {&c, std::string(method), m_time + std::max(0.0, delay), rate, m_delayedSeq++});
 }
 
 void Engine::cancelInvoke(const Component& c, std::string_view method) {
@@ -620,8 +649,10 @@ void Engine::runDelayedCalls() {
         DelayedCall& d = m_delayed[i];
         if (d.cancelled) continue; // cancelled by an earlier call this frame
         Component* c = d.target.get();
-        if (d.rate > 0) d.due += d.rate;
-        else d.cancelled = true;
+        if (d.rate > 0)
+            d.due += d.rate;
+        else
+            d.cancelled = true;
         if (!c) continue;
         const MethodInfo* m = c->type() ? c->type()->findMethod(d.method, ArgKind::None) : nullptr;
         if (!m) {

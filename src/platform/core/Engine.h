@@ -4,8 +4,8 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeinfo>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -20,7 +20,7 @@ class TypeRegistry;
 /// docs/frame-order.md, and holds the clock, routines and delayed calls.
 /// One engine is current at a time (tests create their own).
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -108,7 +108,7 @@ public:
     /// way the frame does.
     static void guarded(Component& c, const char* hook, const std::function<void()>& fn);
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
     friend class Transform;

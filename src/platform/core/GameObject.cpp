@@ -30,7 +30,9 @@ void GameObject::attach(std::unique_ptr<Component> c, uint32_t hooks,
     m_engine->onAttached(*m_components.back(), cppType);
 }
 
-GameObject* GameObject::find(std::string_view name) { return Engine::current().find(name); }
+GameObject* GameObject::find(std::string_view name) {
+    return Engine::current().find(name);
+}
 
 GameObject* GameObject::findWithTag(std::string_view tag) {
     return Engine::current().findWithTag(tag);
@@ -38,7 +40,8 @@ GameObject* GameObject::findWithTag(std::string_view tag) {
 
 bool GameObject::keptAcrossLoads() const {
     const Transform* t = &m_transform;
-    while (t->parent()) t = t->parent();
+    while (t->parent())
+        t = t->parent();
     return t->gameObject().m_kept;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
-#include <typeinfo>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -16,7 +16,7 @@ class Engine;
 /// A named node of the scene: tag, layer, active flag, transform and
 /// components. Created and owned by the Engine.
 class GameObject : public Object {
-public:
+  public:
     ~GameObject() override;
 
     const std::string& name() const { return m_name; }
@@ -89,7 +89,7 @@ public:
     /// Slash-separated path from the scene root, e.g. "/World/Player".
     std::string path() const;
 
-private:
+  private:
     friend class Engine;
     friend class Component;
     friend class Transform;

@@ -18,8 +18,8 @@ struct Table {
         layers[4] = "Water";
         layers[5] = "UI";
         layers[8] = "Interactable";
-        tags = {"Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "Player",
-                "GameController", "ground", "RopeBander"};
+        tags = {"Untagged", "Respawn",        "Finish", "EditorOnly", "MainCamera",
+                "Player",   "GameController", "ground", "RopeBander"};
     }
 };
 Table& table() {
@@ -52,7 +52,9 @@ void Layers::define(int index, std::string name) {
     if (index >= 0 && index < 32) table().layers[static_cast<size_t>(index)] = std::move(name);
 }
 
-void Layers::resetToDefaults() { table().reset(); }
+void Layers::resetToDefaults() {
+    table().reset();
+}
 
 bool Layers::isTag(std::string_view tag) {
     auto& t = table().tags;
@@ -63,6 +65,8 @@ void Layers::defineTag(std::string tag) {
     if (!isTag(tag)) table().tags.push_back(std::move(tag));
 }
 
-const std::vector<std::string>& Layers::tags() { return table().tags; }
+const std::vector<std::string>& Layers::tags() {
+    return table().tags;
+}
 
 } // namespace tether

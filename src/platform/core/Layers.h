@@ -15,7 +15,7 @@ struct LayerMask {
 
 /// The project's named layers and tags (content/build.json adds to them).
 class Layers {
-public:
+  public:
     /// Index of a named layer, or -1.
     static int nameToLayer(std::string_view name);
     /// Name of a layer index, or "" when it has none.

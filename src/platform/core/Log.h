@@ -11,14 +11,14 @@ const char* logLevelName(LogLevel level);
 /// Receives every debug-log line. The scenario runner's trace, the window's
 /// console and tests plug in their own.
 class LogSink {
-public:
+  public:
     virtual ~LogSink() = default;
     virtual void write(LogLevel level, std::string_view message) = 0;
 };
 
 /// The engine's debug log: plain one-line messages with a level.
 class Log {
-public:
+  public:
     static void info(std::string_view message) { write(LogLevel::Info, message); }
     static void warning(std::string_view message) { write(LogLevel::Warning, message); }
     static void error(std::string_view message) { write(LogLevel::Error, message); }
@@ -32,7 +32,7 @@ public:
 
 /// Collects log lines; handy in tests.
 class LogCapture : public LogSink {
-public:
+  public:
     LogCapture() { Log::addSink(this); }
     ~LogCapture() override { Log::removeSink(this); }
     void write(LogLevel level, std::string_view message) override {

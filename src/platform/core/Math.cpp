@@ -61,7 +61,9 @@ float angle(const Vec3& a, const Vec3& b) {
     return glm::degrees(std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f)));
 }
 
-float angle(const Vec2& a, const Vec2& b) { return angle(Vec3(a, 0), Vec3(b, 0)); }
+float angle(const Vec2& a, const Vec2& b) {
+    return angle(Vec3(a, 0), Vec3(b, 0));
+}
 
 float deltaAngle(float from, float to) {
     float d = std::fmod(to - from, 360.0f);
@@ -70,6 +72,8 @@ float deltaAngle(float from, float to) {
     return d;
 }
 
-bool approx(float a, float b, float eps) { return std::fabs(a - b) <= eps; }
+bool approx(float a, float b, float eps) {
+    return std::fabs(a - b) <= eps;
+}
 
 } // namespace tether::math

@@ -14,7 +14,7 @@ class Object;
 /// Slot table of every live engine object. Slots are reused; each reuse bumps
 /// the slot's generation so that old handles stop matching.
 class ObjectTable {
-public:
+  public:
     struct Id {
         uint32_t index = 0; // 0 is never a valid slot
         uint32_t generation = 0;
@@ -31,7 +31,7 @@ public:
     }
     static size_t liveCount();
 
-private:
+  private:
     struct Slot {
         Object* object = nullptr;
         uint32_t generation = 1;
@@ -44,7 +44,7 @@ private:
 /// Base of game objects, components and data assets: anything with an
 /// identity that a handle can name.
 class Object {
-public:
+  public:
     Object() : m_id(ObjectTable::add(this)) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -52,7 +52,7 @@ public:
 
     ObjectTable::Id objectId() const { return m_id; }
 
-private:
+  private:
     ObjectTable::Id m_id;
 };
 
@@ -60,13 +60,13 @@ private:
 /// set or when the object has been destroyed.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* object) : m_id(object ? static_cast<const Object*>(object)->objectId() : ObjectTable::Id{}) {}
+    Ref(T* object)
+        : m_id(object ? static_cast<const Object*>(object)->objectId() : ObjectTable::Id{}) {}
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     T* get() const { return static_cast<T*>(ObjectTable::find(m_id)); }
     T* operator->() const { return checked(); }
@@ -78,7 +78,7 @@ public:
     bool wasSet() const { return m_id.index != 0; }
     void reset() { m_id = {}; }
 
-private:
+  private:
     T* checked() const;
     ObjectTable::Id m_id;
 };

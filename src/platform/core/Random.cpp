@@ -11,7 +11,9 @@ std::mt19937_64& engine() {
 }
 } // namespace
 
-void Random::seed(uint64_t seed) { engine().seed(seed); }
+void Random::seed(uint64_t seed) {
+    engine().seed(seed);
+}
 
 float Random::value() {
     // 24 random bits over 2^24 - 1 reaches both 0 and 1 exactly.
@@ -29,7 +31,8 @@ int Random::range(int min, int max) {
     // Rejection keeps the draw exactly uniform.
     const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
     uint64_t r;
-    do r = engine()();
+    do
+        r = engine()();
     while (r >= limit);
     return static_cast<int>(min + static_cast<int64_t>(r % span));
 }

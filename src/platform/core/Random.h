@@ -6,7 +6,7 @@ namespace tether {
 /// The game's seeded uniform random source. One stream per run, so a run with
 /// the same seed and inputs draws the same numbers.
 class Random {
-public:
+  public:
     static void seed(uint64_t seed);
     /// Uniform float in [min, max], both ends included.
     static float range(float min, float max);

@@ -11,7 +11,7 @@
 namespace tether {
 
 class Routine {
-public:
+  public:
     struct promise_type {
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -40,7 +40,7 @@ public:
     }
     Handle release() { return std::exchange(m_handle, {}); }
 
-private:
+  private:
     Handle m_handle;
 };
 
@@ -65,11 +65,17 @@ struct WaitAwaiter {
 };
 
 /// Resume in the next frame's routine phase.
-inline WaitAwaiter nextFrame() { return {{WaitKind::NextFrame}}; }
+inline WaitAwaiter nextFrame() {
+    return {{WaitKind::NextFrame}};
+}
 /// Resume in the first frame whose game time has reached now + seconds.
-inline WaitAwaiter waitSeconds(double seconds) { return {{WaitKind::Seconds, seconds}}; }
+inline WaitAwaiter waitSeconds(double seconds) {
+    return {{WaitKind::Seconds, seconds}};
+}
 /// Resume at the end of the current frame, after it has been drawn.
-inline WaitAwaiter endOfFrame() { return {{WaitKind::EndOfFrame}}; }
+inline WaitAwaiter endOfFrame() {
+    return {{WaitKind::EndOfFrame}};
+}
 /// Resume in the first routine phase in which `condition` returns true.
 inline WaitAwaiter waitUntil(std::function<bool()> condition) {
     return {{WaitKind::Until, 0, std::move(condition)}};

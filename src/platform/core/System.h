@@ -6,7 +6,7 @@ namespace tether {
 /// the ad SDK, rendering). The Engine calls it at its phases, in the order the
 /// services were added; docs/frame-order.md lists the phases.
 class System {
-public:
+  public:
     virtual ~System() = default;
     /// Phase 1, before a pending scene load is applied (SDK reports arrive here).
     virtual void frameStart() {}

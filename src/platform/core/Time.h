@@ -6,7 +6,7 @@ namespace tether {
 /// The game clock. Internally double precision, so that sums of frame deltas
 /// do not drift; game code reads single-precision seconds.
 class Time {
-public:
+  public:
     /// Tolerance for "has the clock reached t": absorbs floating-point noise so
     /// that 0.1 s at 0.02 s frames is exactly five frames.
     static constexpr double kEpsilon = 1e-6;

@@ -8,8 +8,12 @@ namespace {
 TraceSink* g_sink = nullptr;
 }
 
-void Trace::setSink(TraceSink* sink) { g_sink = sink; }
-bool Trace::enabled() { return g_sink != nullptr; }
+void Trace::setSink(TraceSink* sink) {
+    g_sink = sink;
+}
+bool Trace::enabled() {
+    return g_sink != nullptr;
+}
 void Trace::event(std::string_view members) {
     if (g_sink) g_sink->event(members);
 }
@@ -20,11 +24,21 @@ std::string jsonQuote(std::string_view text) {
     out += '"';
     for (unsigned char c : text) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (c < 0x20) {
                 char buf[8];

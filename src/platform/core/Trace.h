@@ -9,13 +9,13 @@ namespace tether {
 /// line; the window ignores them. Events are JSON object members without the
 /// braces, e.g. `"pref":"chapter","value":3`.
 class TraceSink {
-public:
+  public:
     virtual ~TraceSink() = default;
     virtual void event(std::string_view members) = 0;
 };
 
 class Trace {
-public:
+  public:
     static void setSink(TraceSink* sink);
     static bool enabled();
     static void event(std::string_view members);

@@ -12,7 +12,7 @@ class GameObject;
 /// Position, rotation and scale of a game object relative to its parent, with
 /// the world values derived on request. Every game object has exactly one.
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : m_owner(&owner) {}
 
     GameObject& gameObject() const { return *m_owner; }
@@ -70,7 +70,7 @@ public:
     bool isChildOf(const Transform& ancestor) const;
     Transform* root();
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     void detachFromParent();
@@ -87,7 +87,7 @@ private:
 /// goes empty when that object is destroyed.
 template <>
 class Ref<Transform> {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(Transform* t);
@@ -102,7 +102,7 @@ public:
     void reset() { m_object.reset(); }
     const Ref<GameObject>& object() const { return m_object; }
 
-private:
+  private:
     Ref<GameObject> m_object;
 };
 

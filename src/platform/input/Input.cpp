@@ -2,18 +2,42 @@
 #include "platform/input/Input.h"
 
 namespace tether {
-bool Input::getKeyDown(std::string_view) { return false; }
-bool Input::getKeyUp(std::string_view) { return false; }
-bool Input::getKey(std::string_view) { return false; }
-bool Input::getMouseButtonDown(int) { return false; }
-bool Input::getMouseButtonUp(int) { return false; }
-bool Input::getMouseButton(int) { return false; }
-float Input::getAxis(std::string_view) { return 0; }
-Vec2 Input::mousePosition() { return Vec2(0); }
-int Input::touchCount() { return 0; }
-Touch Input::getTouch(int) { return {}; }
-int Input::screenWidth() { return 1920; }
-int Input::screenHeight() { return 1080; }
+bool Input::getKeyDown(std::string_view) {
+    return false;
+}
+bool Input::getKeyUp(std::string_view) {
+    return false;
+}
+bool Input::getKey(std::string_view) {
+    return false;
+}
+bool Input::getMouseButtonDown(int) {
+    return false;
+}
+bool Input::getMouseButtonUp(int) {
+    return false;
+}
+bool Input::getMouseButton(int) {
+    return false;
+}
+float Input::getAxis(std::string_view) {
+    return 0;
+}
+Vec2 Input::mousePosition() {
+    return Vec2(0);
+}
+int Input::touchCount() {
+    return 0;
+}
+Touch Input::getTouch(int) {
+    return {};
+}
+int Input::screenWidth() {
+    return 1920;
+}
+int Input::screenHeight() {
+    return 1080;
+}
 void InputFeed::keyDown(std::string_view) {}
 void InputFeed::keyUp(std::string_view) {}
 void InputFeed::mouseDown(int) {}

@@ -18,7 +18,7 @@ struct Touch {
 /// This frame's input, as the game reads it. Keys are named by their
 /// character ("H", "G", "R") or name ("Space", "Escape").
 class Input {
-public:
+  public:
     static bool getKeyDown(std::string_view key); // went down this frame
     static bool getKeyUp(std::string_view key);   // went up this frame
     static bool getKey(std::string_view key);     // held
@@ -37,7 +37,7 @@ public:
 /// Feeds input from the outside (the scenario runner, the window). Events
 /// queued now take effect in the input phase of the next frame.
 class InputFeed {
-public:
+  public:
     static void keyDown(std::string_view key);
     static void keyUp(std::string_view key);
     static void mouseDown(int button);

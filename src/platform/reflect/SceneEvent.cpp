@@ -8,13 +8,15 @@ namespace tether {
 
 void SceneEvent::addListener(std::function<void()> callback) {
     m_present = true;
-    auto next = m_listeners ? std::make_shared<Listeners>(*m_listeners)
-                            : std::make_shared<Listeners>();
+    auto next =
+        m_listeners ? std::make_shared<Listeners>(*m_listeners) : std::make_shared<Listeners>();
     next->push_back(std::move(callback));
     m_listeners = std::move(next);
 }
 
-void SceneEvent::removeAllListeners() { m_listeners.reset(); }
+void SceneEvent::removeAllListeners() {
+    m_listeners.reset();
+}
 
 void SceneEvent::invoke() const {
     for (size_t i = 0, n = m_calls.size(); i < n && i < m_calls.size(); ++i)
@@ -22,7 +24,8 @@ void SceneEvent::invoke() const {
     // Holding the snapshot keeps it alive even if a callback replaces the list.
     std::shared_ptr<const Listeners> snapshot = m_listeners;
     if (!snapshot) return;
-    for (const auto& callback : *snapshot) callback();
+    for (const auto& callback : *snapshot)
+        callback();
 }
 
 bool invokePersistentCall(const PersistentCall& call) {

@@ -27,7 +27,7 @@ struct PersistentCall {
 /// snapshot: a callback that changes the list affects the next firing.
 /// An event is absent until scene data or code creates it.
 class SceneEvent {
-public:
+  public:
     explicit operator bool() const { return m_present; }
     bool present() const { return m_present; }
     /// Makes an absent event present (and empty).
@@ -46,7 +46,7 @@ public:
         m_calls.push_back(std::move(call));
     }
 
-private:
+  private:
     using Listeners = std::vector<std::function<void()>>;
     bool m_present = false;
     std::vector<PersistentCall> m_calls;

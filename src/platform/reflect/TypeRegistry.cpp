@@ -6,24 +6,36 @@ namespace tether {
 
 const char* argKindName(ArgKind kind) {
     switch (kind) {
-    case ArgKind::None: return "none";
-    case ArgKind::Bool: return "bool";
-    case ArgKind::Int: return "int";
-    case ArgKind::Float: return "float";
-    case ArgKind::String: return "string";
-    case ArgKind::Object: return "object";
-    case ArgKind::Component: return "component";
-    case ArgKind::Asset: return "asset";
+    case ArgKind::None:
+        return "none";
+    case ArgKind::Bool:
+        return "bool";
+    case ArgKind::Int:
+        return "int";
+    case ArgKind::Float:
+        return "float";
+    case ArgKind::String:
+        return "string";
+    case ArgKind::Object:
+        return "object";
+    case ArgKind::Component:
+        return "component";
+    case ArgKind::Asset:
+        return "asset";
     }
     return "?";
 }
 
 const char* typeKindName(TypeKind kind) {
     switch (kind) {
-    case TypeKind::Component: return "component";
-    case TypeKind::DataAsset: return "data asset";
-    case TypeKind::Record: return "record";
-    case TypeKind::Object: return "object";
+    case TypeKind::Component:
+        return "component";
+    case TypeKind::DataAsset:
+        return "data asset";
+    case TypeKind::Record:
+        return "record";
+    case TypeKind::Object:
+        return "object";
     }
     return "?";
 }
@@ -43,27 +55,43 @@ bool EnumInfo::valueOf(std::string_view n, int& out) const {
     return false;
 }
 
-const TypeInfo* ValueType::target() const { return TypeRegistry::global().find(cpp); }
-const EnumInfo* ValueType::enumInfo() const { return TypeRegistry::global().findEnum(cpp); }
+const TypeInfo* ValueType::target() const {
+    return TypeRegistry::global().find(cpp);
+}
+const EnumInfo* ValueType::enumInfo() const {
+    return TypeRegistry::global().findEnum(cpp);
+}
 
 std::string ValueType::name() const {
     switch (kind) {
-    case ValueKind::Bool: return "bool";
-    case ValueKind::Int: return "int";
-    case ValueKind::Float: return "float";
-    case ValueKind::String: return "string";
-    case ValueKind::Vec2: return "vec2";
-    case ValueKind::Vec3: return "vec3";
-    case ValueKind::Color: return "color";
-    case ValueKind::Mask: return "layer mask";
-    case ValueKind::Event: return "event";
-    case ValueKind::ObjectRef: return "object";
-    case ValueKind::TransformRef: return "transform";
+    case ValueKind::Bool:
+        return "bool";
+    case ValueKind::Int:
+        return "int";
+    case ValueKind::Float:
+        return "float";
+    case ValueKind::String:
+        return "string";
+    case ValueKind::Vec2:
+        return "vec2";
+    case ValueKind::Vec3:
+        return "vec3";
+    case ValueKind::Color:
+        return "color";
+    case ValueKind::Mask:
+        return "layer mask";
+    case ValueKind::Event:
+        return "event";
+    case ValueKind::ObjectRef:
+        return "object";
+    case ValueKind::TransformRef:
+        return "transform";
     case ValueKind::Enum: {
         const EnumInfo* e = enumInfo();
         return e ? "enum " + e->name : "enum";
     }
-    case ValueKind::List: return "list<" + element->name() + ">";
+    case ValueKind::List:
+        return "list<" + element->name() + ">";
     case ValueKind::Record:
     case ValueKind::ComponentRef:
     case ValueKind::AssetRef: {
@@ -107,14 +135,16 @@ bool TypeInfo::isA(const TypeInfo& other) const {
 std::vector<const FieldInfo*> TypeInfo::allFields() const {
     std::vector<const FieldInfo*> out;
     if (base) out = base->allFields();
-    for (auto& f : fields) out.push_back(&f);
+    for (auto& f : fields)
+        out.push_back(&f);
     return out;
 }
 
 std::vector<const MethodInfo*> TypeInfo::allMethods() const {
     std::vector<const MethodInfo*> out;
     if (base) out = base->allMethods();
-    for (auto& m : methods) out.push_back(&m);
+    for (auto& m : methods)
+        out.push_back(&m);
     return out;
 }
 
@@ -202,8 +232,7 @@ struct GameObjectReflection {
                 "eulerAngles", [](GameObject& o) { return o.transform().eulerAngles(); },
                 [](GameObject& o, const Vec3& v) { o.transform().setEulerAngles(v); })
             .computed<Vec3>(
-                "localEulerAngles",
-                [](GameObject& o) { return o.transform().localEulerAngles(); },
+                "localEulerAngles", [](GameObject& o) { return o.transform().localEulerAngles(); },
                 [](GameObject& o, const Vec3& v) { o.transform().setLocalEulerAngles(v); })
             .computed<Vec3>(
                 "localScale", [](GameObject& o) { return o.transform().localScale(); },

@@ -103,7 +103,7 @@ enum class TypeKind { Component, DataAsset, Record, Object };
 const char* typeKindName(TypeKind kind);
 
 class TypeInfo {
-public:
+  public:
     std::string name;
     TypeKind kind = TypeKind::Component;
     const TypeInfo* base = nullptr;
@@ -129,7 +129,7 @@ template <class T>
 class TypeBuilder;
 
 class TypeRegistry {
-public:
+  public:
     TypeRegistry();
     /// The registry the running game uses (filled by registerAllTypes()).
     static TypeRegistry& global();
@@ -159,7 +159,7 @@ public:
     /// The most derived registered type of an object.
     const TypeInfo* typeOf(const Object& o) const;
 
-private:
+  private:
     template <class T>
     friend class TypeBuilder;
     TypeInfo& add(const char* name, TypeKind kind, std::type_index cpp, std::type_index base);
@@ -189,15 +189,24 @@ struct IsRef<Ref<T>> : std::true_type {
 template <class M>
 ValueType valueTypeOf() {
     ValueType t;
-    if constexpr (std::is_same_v<M, bool>) t.kind = ValueKind::Bool;
-    else if constexpr (std::is_same_v<M, int>) t.kind = ValueKind::Int;
-    else if constexpr (std::is_same_v<M, float>) t.kind = ValueKind::Float;
-    else if constexpr (std::is_same_v<M, std::string>) t.kind = ValueKind::String;
-    else if constexpr (std::is_same_v<M, Vec2>) t.kind = ValueKind::Vec2;
-    else if constexpr (std::is_same_v<M, Vec3>) t.kind = ValueKind::Vec3;
-    else if constexpr (std::is_same_v<M, Color>) t.kind = ValueKind::Color;
-    else if constexpr (std::is_same_v<M, LayerMask>) t.kind = ValueKind::Mask;
-    else if constexpr (std::is_same_v<M, SceneEvent>) t.kind = ValueKind::Event;
+    if constexpr (std::is_same_v<M, bool>)
+        t.kind = ValueKind::Bool;
+    else if constexpr (std::is_same_v<M, int>)
+        t.kind = ValueKind::Int;
+    else if constexpr (std::is_same_v<M, float>)
+        t.kind = ValueKind::Float;
+    else if constexpr (std::is_same_v<M, std::string>)
+        t.kind = ValueKind::String;
+    else if constexpr (std::is_same_v<M, Vec2>)
+        t.kind = ValueKind::Vec2;
+    else if constexpr (std::is_same_v<M, Vec3>)
+        t.kind = ValueKind::Vec3;
+    else if constexpr (std::is_same_v<M, Color>)
+        t.kind = ValueKind::Color;
+    else if constexpr (std::is_same_v<M, LayerMask>)
+        t.kind = ValueKind::Mask;
+    else if constexpr (std::is_same_v<M, SceneEvent>)
+        t.kind = ValueKind::Event;
     else if constexpr (std::is_enum_v<M>) {
         t.kind = ValueKind::Enum;
         t.cpp = typeid(M);
@@ -212,8 +221,10 @@ ValueType valueTypeOf() {
         t.listAt = [](void* p, size_t i) -> void* { return &(*static_cast<M*>(p))[i]; };
     } else if constexpr (IsRef<M>::value) {
         using R = typename IsRef<M>::Target;
-        if constexpr (std::is_same_v<R, GameObject>) t.kind = ValueKind::ObjectRef;
-        else if constexpr (std::is_same_v<R, Transform>) t.kind = ValueKind::TransformRef;
+        if constexpr (std::is_same_v<R, GameObject>)
+            t.kind = ValueKind::ObjectRef;
+        else if constexpr (std::is_same_v<R, Transform>)
+            t.kind = ValueKind::TransformRef;
         else {
             static_assert(std::is_base_of_v<Component, R>, "Ref fields name components");
             t.kind = ValueKind::ComponentRef;
@@ -234,38 +245,61 @@ ValueType valueTypeOf() {
 
 template <class P>
 void toScalar(const P& v, Scalar& s) {
-    if constexpr (std::is_same_v<P, bool>) s.b = v;
-    else if constexpr (std::is_same_v<P, int>) s.i = v;
-    else if constexpr (std::is_same_v<P, float>) s.f = v;
-    else if constexpr (std::is_same_v<P, std::string>) s.s = v;
-    else if constexpr (std::is_same_v<P, Vec2>) s.v = Vec4(v, 0, 0);
-    else if constexpr (std::is_same_v<P, Vec3>) s.v = Vec4(v, 0);
-    else if constexpr (std::is_same_v<P, Color>) s.v = Vec4(v.r, v.g, v.b, v.a);
-    else if constexpr (std::is_enum_v<P>) s.i = static_cast<int>(v);
-    else if constexpr (std::is_same_v<P, Ref<GameObject>>) s.object = v;
-    else static_assert(sizeof(P) == 0, "unsupported property type");
+    if constexpr (std::is_same_v<P, bool>)
+        s.b = v;
+    else if constexpr (std::is_same_v<P, int>)
+        s.i = v;
+    else if constexpr (std::is_same_v<P, float>)
+        s.f = v;
+    else if constexpr (std::is_same_v<P, std::string>)
+        s.s = v;
+    else if constexpr (std::is_same_v<P, Vec2>)
+        s.v = Vec4(v, 0, 0);
+    else if constexpr (std::is_same_v<P, Vec3>)
+        s.v = Vec4(v, 0);
+    else if constexpr (std::is_same_v<P, Color>)
+        s.v = Vec4(v.r, v.g, v.b, v.a);
+    else if constexpr (std::is_enum_v<P>)
+        s.i = static_cast<int>(v);
+    else if constexpr (std::is_same_v<P, Ref<GameObject>>)
+        s.object = v;
+    else
+        static_assert(sizeof(P) == 0, "unsupported property type");
 }
 
 template <class P>
 P fromScalar(const Scalar& s) {
-    if constexpr (std::is_same_v<P, bool>) return s.b;
-    else if constexpr (std::is_same_v<P, int>) return s.i;
-    else if constexpr (std::is_same_v<P, float>) return s.f;
-    else if constexpr (std::is_same_v<P, std::string>) return s.s;
-    else if constexpr (std::is_same_v<P, Vec2>) return Vec2(s.v);
-    else if constexpr (std::is_same_v<P, Vec3>) return Vec3(s.v);
-    else if constexpr (std::is_same_v<P, Color>) return Color{s.v.x, s.v.y, s.v.z, s.v.w};
-    else if constexpr (std::is_enum_v<P>) return static_cast<P>(s.i);
-    else if constexpr (std::is_same_v<P, Ref<GameObject>>) return s.object;
-    else static_assert(sizeof(P) == 0, "unsupported property type");
+    if constexpr (std::is_same_v<P, bool>)
+        return s.b;
+    else if constexpr (std::is_same_v<P, int>)
+        return s.i;
+    else if constexpr (std::is_same_v<P, float>)
+        return s.f;
+    else if constexpr (std::is_same_v<P, std::string>)
+        return s.s;
+    else if constexpr (std::is_same_v<P, Vec2>)
+        return Vec2(s.v);
+    else if constexpr (std::is_same_v<P, Vec3>)
+        return Vec3(s.v);
+    else if constexpr (std::is_same_v<P, Color>)
+        return Color{s.v.x, s.v.y, s.v.z, s.v.w};
+    else if constexpr (std::is_enum_v<P>)
+        return static_cast<P>(s.i);
+    else if constexpr (std::is_same_v<P, Ref<GameObject>>)
+        return s.object;
+    else
+        static_assert(sizeof(P) == 0, "unsupported property type");
 }
 
 template <class A>
 constexpr ArgKind argKindOf() {
     using D = std::remove_cvref_t<A>;
-    if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_same_v<D, int>) return ArgKind::Int;
-    else if constexpr (std::is_same_v<D, float>) return ArgKind::Float;
+    if constexpr (std::is_same_v<D, bool>)
+        return ArgKind::Bool;
+    else if constexpr (std::is_same_v<D, int>)
+        return ArgKind::Int;
+    else if constexpr (std::is_same_v<D, float>)
+        return ArgKind::Float;
     else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>)
         return ArgKind::String;
     else if constexpr (std::is_same_v<D, GameObject*> || std::is_same_v<D, Transform*> ||
@@ -277,26 +311,34 @@ constexpr ArgKind argKindOf() {
     else if constexpr (std::is_pointer_v<D> &&
                        std::is_base_of_v<DataAsset, std::remove_pointer_t<D>>)
         return ArgKind::Asset;
-    else static_assert(sizeof(D) == 0, "unsupported argument type");
+    else
+        static_assert(sizeof(D) == 0, "unsupported argument type");
 }
 
 template <class A>
 decltype(auto) argValue(const Arg& a) {
     using D = std::remove_cvref_t<A>;
-    if constexpr (std::is_same_v<D, bool>) return a.b;
-    else if constexpr (std::is_same_v<D, int>) return a.i;
-    else if constexpr (std::is_same_v<D, float>) return a.f;
+    if constexpr (std::is_same_v<D, bool>)
+        return a.b;
+    else if constexpr (std::is_same_v<D, int>)
+        return a.i;
+    else if constexpr (std::is_same_v<D, float>)
+        return a.f;
     else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>)
         return D(a.s);
-    else if constexpr (std::is_same_v<D, GameObject*>) return a.object.get();
-    else if constexpr (std::is_same_v<D, Ref<GameObject>>) return a.object;
+    else if constexpr (std::is_same_v<D, GameObject*>)
+        return a.object.get();
+    else if constexpr (std::is_same_v<D, Ref<GameObject>>)
+        return a.object;
     else if constexpr (std::is_same_v<D, Transform*>) {
         GameObject* o = a.object.get();
         return o ? &o->transform() : static_cast<Transform*>(nullptr);
-    } else if constexpr (std::is_same_v<D, Ref<Transform>>) return Ref<Transform>(a.object);
+    } else if constexpr (std::is_same_v<D, Ref<Transform>>)
+        return Ref<Transform>(a.object);
     else if constexpr (argKindOf<A>() == ArgKind::Component)
         return dynamic_cast<D>(a.component.get());
-    else return dynamic_cast<D>(a.asset);
+    else
+        return dynamic_cast<D>(a.asset);
 }
 
 std::string resultName(std::type_index t);
@@ -306,7 +348,7 @@ std::string resultName(std::type_index t);
 /// Declarative registration of one type's fields and operations.
 template <class T>
 class TypeBuilder {
-public:
+  public:
     TypeBuilder(TypeRegistry& registry, TypeInfo& info) : m_registry(registry), m_info(info) {}
 
     template <class M>
@@ -350,20 +392,19 @@ public:
     }
 
     template <class R, class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& method(const char* name, R (C::*fn)()) {
-        return addMethod<R>(name, ArgKind::None, typeid(void),
-                            [fn](Object* o, const Arg&) { (address(static_cast<void*>(o))->*fn)(); });
+    requires std::is_base_of_v<C, T> TypeBuilder& method(const char* name, R (C::*fn)()) {
+        return addMethod<R>(name, ArgKind::None, typeid(void), [fn](Object* o, const Arg&) {
+            (address(static_cast<void*>(o))->*fn)();
+        });
     }
     template <class R, class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& method(const char* name, R (C::*fn)() const) {
-        return addMethod<R>(name, ArgKind::None, typeid(void),
-                            [fn](Object* o, const Arg&) { (address(static_cast<void*>(o))->*fn)(); });
+    requires std::is_base_of_v<C, T> TypeBuilder& method(const char* name, R (C::*fn)() const) {
+        return addMethod<R>(name, ArgKind::None, typeid(void), [fn](Object* o, const Arg&) {
+            (address(static_cast<void*>(o))->*fn)();
+        });
     }
     template <class R, class C, class A>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& method(const char* name, R (C::*fn)(A)) {
+    requires std::is_base_of_v<C, T> TypeBuilder& method(const char* name, R (C::*fn)(A)) {
         using D = std::remove_cvref_t<A>;
         std::type_index at = typeid(void);
         if constexpr (std::is_pointer_v<D>) at = typeid(std::remove_pointer_t<D>);
@@ -374,15 +415,18 @@ public:
     /// An operation written as a free function of the instance.
     TypeBuilder& function(const char* name, std::function<void(T&, const Arg&)> fn,
                           ArgKind arg = ArgKind::None) {
-        return addMethod<void>(name, arg, typeid(void),
-                               [fn](Object* o, const Arg& a) { fn(*address(static_cast<void*>(o)), a); });
+        return addMethod<void>(name, arg, typeid(void), [fn](Object* o, const Arg& a) {
+            fn(*address(static_cast<void*>(o)), a);
+        });
     }
 
-private:
+  private:
     // Instances of object types travel as Object*, records as T*.
     static T* address(void* self) {
-        if constexpr (std::is_base_of_v<Object, T>) return static_cast<T*>(static_cast<Object*>(self));
-        else return static_cast<T*>(self);
+        if constexpr (std::is_base_of_v<Object, T>)
+            return static_cast<T*>(static_cast<Object*>(self));
+        else
+            return static_cast<T*>(self);
     }
 
     template <class R>
@@ -402,6 +446,12 @@ private:
     TypeInfo& m_info;
 };
 
+/// Runs T::reflect when T declares its own (a derived type may add nothing).
+template <class T>
+void reflectInto(TypeBuilder<T>& b) {
+    if constexpr (requires { T::reflect(b); }) T::reflect(b);
+}
+
 template <class T, class Base>
 TypeBuilder<T> TypeRegistry::component(const char* name) {
     static_assert(std::is_base_of_v<Component, T> && std::is_base_of_v<Base, T>);
@@ -410,7 +460,7 @@ TypeBuilder<T> TypeRegistry::component(const char* name) {
     if constexpr (!std::is_abstract_v<T>) info.create = [] { return std::make_unique<T>(); };
     info.isInstance = [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; };
     TypeBuilder<T> b(*this, info);
-    T::reflect(b);
+    reflectInto(b);
     return b;
 }
 
@@ -421,7 +471,7 @@ TypeBuilder<T> TypeRegistry::abstractComponent(const char* name) {
     info.hooks = hookMaskOf<T>();
     info.isInstance = [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; };
     TypeBuilder<T> b(*this, info);
-    T::reflect(b);
+    reflectInto(b);
     return b;
 }
 
@@ -432,7 +482,7 @@ TypeBuilder<T> TypeRegistry::asset(const char* name) {
     if constexpr (!std::is_abstract_v<T>) info.create = [] { return std::make_unique<T>(); };
     info.isInstance = [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; };
     TypeBuilder<T> b(*this, info);
-    T::reflect(b);
+    reflectInto(b);
     return b;
 }
 
@@ -440,7 +490,7 @@ template <class T>
 TypeBuilder<T> TypeRegistry::record(const char* name) {
     TypeInfo& info = add(name, TypeKind::Record, typeid(T), typeid(void));
     TypeBuilder<T> b(*this, info);
-    T::reflect(b);
+    reflectInto(b);
     return b;
 }
 

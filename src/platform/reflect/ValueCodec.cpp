@@ -15,15 +15,23 @@ namespace {
 
 std::string describe(const json& j) {
     switch (j.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "a boolean";
+    case json::value_t::null:
+        return "null";
+    case json::value_t::boolean:
+        return "a boolean";
     case json::value_t::number_integer:
-    case json::value_t::number_unsigned: return "an integer";
-    case json::value_t::number_float: return "a number";
-    case json::value_t::string: return "a string";
-    case json::value_t::array: return "a list";
-    case json::value_t::object: return "an object";
-    default: return "an unsupported value";
+    case json::value_t::number_unsigned:
+        return "an integer";
+    case json::value_t::number_float:
+        return "a number";
+    case json::value_t::string:
+        return "a string";
+    case json::value_t::array:
+        return "a list";
+    case json::value_t::object:
+        return "an object";
+    default:
+        return "an unsupported value";
     }
 }
 
@@ -51,8 +59,10 @@ bool readRefObject(const json& j, ValueResolver& r, GameObject*& out, std::strin
         return true;
     }
     std::string path;
-    if (j.is_string()) path = j.get<std::string>();
-    else if (j.is_object() && j.contains(key) && j[key].is_string()) path = j[key].get<std::string>();
+    if (j.is_string())
+        path = j.get<std::string>();
+    else if (j.is_object() && j.contains(key) && j[key].is_string())
+        path = j[key].get<std::string>();
     else {
         error = std::string("expected {\"") + key + "\": \"/Path\"}, got " + describe(j);
         return false;
@@ -65,8 +75,8 @@ bool readRefObject(const json& j, ValueResolver& r, GameObject*& out, std::strin
     return true;
 }
 
-bool readComponentRef(const json& j, const TypeInfo* fieldType, ValueResolver& r,
-                      Component*& out, std::string& error) {
+bool readComponentRef(const json& j, const TypeInfo* fieldType, ValueResolver& r, Component*& out,
+                      std::string& error) {
     GameObject* o = nullptr;
     if (!readRefObject(j, r, o, error)) return false;
     if (!o) {
@@ -111,7 +121,8 @@ bool readAssetRef(const json& j, const TypeInfo* fieldType, ValueResolver& r, Da
     std::string name;
     if (j.is_object() && j.contains("asset") && j["asset"].is_string())
         name = j["asset"].get<std::string>();
-    else if (j.is_string()) name = j.get<std::string>();
+    else if (j.is_string())
+        name = j.get<std::string>();
     else {
         error = "expected {\"asset\": \"Name\"}, got " + describe(j);
         return false;
@@ -145,7 +156,8 @@ bool convertArg(const json& j, const MethodInfo& m, ValueResolver& r, Arg& out,
     out = Arg{};
     out.kind = m.arg;
     switch (m.arg) {
-    case ArgKind::None: return true;
+    case ArgKind::None:
+        return true;
     case ArgKind::Bool:
         if (!j.is_boolean()) break;
         out.b = j.get<bool>();
@@ -177,8 +189,7 @@ bool convertArg(const json& j, const MethodInfo& m, ValueResolver& r, Arg& out,
     }
     case ArgKind::Component: {
         Component* c = nullptr;
-        if (!readComponentRef(j, TypeRegistry::global().find(m.argType), r, c, error))
-            return false;
+        if (!readComponentRef(j, TypeRegistry::global().find(m.argType), r, c, error)) return false;
         out.component = c;
         return true;
     }
@@ -217,8 +228,9 @@ void readEvent(SceneEvent& ev, const json& j, ValueResolver& r, const std::strin
             continue;
         }
         call.target = target;
-        const std::string typeName =
-            c.contains("type") && c["type"].is_string() ? c["type"].get<std::string>() : "GameObject";
+        const std::string typeName = c.contains("type") && c["type"].is_string()
+                                         ? c["type"].get<std::string>()
+                                         : "GameObject";
         const TypeInfo* t = TypeRegistry::global().find(typeName);
         if (!t) {
             errors.add(at, "unknown type \"" + typeName + "\"");
@@ -246,7 +258,9 @@ GameObject* LiveResolver::findObject(std::string_view path) {
     return Engine::current().findPath(path);
 }
 
-DataAsset* LiveResolver::findAsset(std::string_view) { return nullptr; }
+DataAsset* LiveResolver::findAsset(std::string_view) {
+    return nullptr;
+}
 
 const MethodInfo* resolveCall(const TypeInfo& type, std::string_view name, const json* arg,
                               ValueResolver& r, Arg& out, std::string& error) {
@@ -292,7 +306,8 @@ void readValue(const ValueType& t, void* addr, const json& j, ValueResolver& r,
         if (j.is_number_float()) {
             const double d = j.get<double>();
             if (d != std::floor(d) || !std::isfinite(d)) return wrong("an integer");
-        } else if (!j.is_number()) return wrong("an integer");
+        } else if (!j.is_number())
+            return wrong("an integer");
         const double d = j.get<double>();
         if (d < INT32_MIN || d > INT32_MAX)
             return errors.add(where, "integer out of the 32-bit range");
@@ -331,12 +346,15 @@ void readValue(const ValueType& t, void* addr, const json& j, ValueResolver& r,
     case ValueKind::Enum: {
         const EnumInfo* e = t.enumInfo();
         int v = 0;
-        if (j.is_string() && e && e->valueOf(j.get<std::string>(), v)) t.enumSet(addr, v);
-        else if (j.is_number_integer() && e && e->nameOf(j.get<int>())) t.enumSet(addr, j.get<int>());
+        if (j.is_string() && e && e->valueOf(j.get<std::string>(), v))
+            t.enumSet(addr, v);
+        else if (j.is_number_integer() && e && e->nameOf(j.get<int>()))
+            t.enumSet(addr, j.get<int>());
         else {
             std::string names;
             if (e)
-                for (auto& [n, _] : e->values) names += (names.empty() ? "" : ", ") + n;
+                for (auto& [n, _] : e->values)
+                    names += (names.empty() ? "" : ", ") + n;
             errors.add(where, "expected one of " + names + ", got " + j.dump());
         }
         return;
@@ -349,10 +367,12 @@ void readValue(const ValueType& t, void* addr, const json& j, ValueResolver& r,
             for (auto& n : j) {
                 if (!n.is_string()) return wrong("a list of layer names");
                 const int l = Layers::nameToLayer(n.get<std::string>());
-                if (l < 0) return errors.add(where, "unknown layer \"" + n.get<std::string>() + "\"");
+                if (l < 0)
+                    return errors.add(where, "unknown layer \"" + n.get<std::string>() + "\"");
                 m.bits |= 1u << l;
             }
-        } else return wrong("a list of layer names");
+        } else
+            return wrong("a list of layer names");
         *static_cast<LayerMask*>(addr) = m;
         return;
     }
@@ -407,10 +427,14 @@ void readValue(const ValueType& t, void* addr, const json& j, ValueResolver& r,
 
 json writeValue(const ValueType& t, const void* addr) {
     switch (t.kind) {
-    case ValueKind::Bool: return *static_cast<const bool*>(addr);
-    case ValueKind::Int: return *static_cast<const int*>(addr);
-    case ValueKind::Float: return *static_cast<const float*>(addr);
-    case ValueKind::String: return *static_cast<const std::string*>(addr);
+    case ValueKind::Bool:
+        return *static_cast<const bool*>(addr);
+    case ValueKind::Int:
+        return *static_cast<const int*>(addr);
+    case ValueKind::Float:
+        return *static_cast<const float*>(addr);
+    case ValueKind::String:
+        return *static_cast<const std::string*>(addr);
     case ValueKind::Vec2: {
         auto v = *static_cast<const Vec2*>(addr);
         return json::array({v.x, v.y});
@@ -624,13 +648,20 @@ bool walk(const TypeInfo& root, void* instance, std::string_view path, PathTarge
 
 json scalarToJson(const ValueType& t, const Scalar& s) {
     switch (t.kind) {
-    case ValueKind::Bool: return s.b;
-    case ValueKind::Int: return s.i;
-    case ValueKind::Float: return s.f;
-    case ValueKind::String: return s.s;
-    case ValueKind::Vec2: return json::array({s.v.x, s.v.y});
-    case ValueKind::Vec3: return json::array({s.v.x, s.v.y, s.v.z});
-    case ValueKind::Color: return json::array({s.v.x, s.v.y, s.v.z, s.v.w});
+    case ValueKind::Bool:
+        return s.b;
+    case ValueKind::Int:
+        return s.i;
+    case ValueKind::Float:
+        return s.f;
+    case ValueKind::String:
+        return s.s;
+    case ValueKind::Vec2:
+        return json::array({s.v.x, s.v.y});
+    case ValueKind::Vec3:
+        return json::array({s.v.x, s.v.y, s.v.z});
+    case ValueKind::Color:
+        return json::array({s.v.x, s.v.y, s.v.z, s.v.w});
     case ValueKind::Enum: {
         const EnumInfo* e = t.enumInfo();
         const char* n = e ? e->nameOf(s.i) : nullptr;
@@ -640,7 +671,8 @@ json scalarToJson(const ValueType& t, const Scalar& s) {
         GameObject* o = s.object.get();
         return o ? json(o->path()) : json(nullptr);
     }
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }
 
@@ -674,7 +706,9 @@ bool setFieldPath(const TypeInfo& type, void* instance, std::string_view path, c
         ValueErrors errors;
         const ValueType& t = *target.type;
         switch (t.kind) {
-        case ValueKind::Bool: readValue(t, &s.b, value, r, std::string(path), errors); break;
+        case ValueKind::Bool:
+            readValue(t, &s.b, value, r, std::string(path), errors);
+            break;
         case ValueKind::Int:
         case ValueKind::Enum: {
             if (t.kind == ValueKind::Enum) {
@@ -690,8 +724,12 @@ bool setFieldPath(const TypeInfo& type, void* instance, std::string_view path, c
             readValue(t, &s.i, value, r, std::string(path), errors);
             break;
         }
-        case ValueKind::Float: readValue(t, &s.f, value, r, std::string(path), errors); break;
-        case ValueKind::String: readValue(t, &s.s, value, r, std::string(path), errors); break;
+        case ValueKind::Float:
+            readValue(t, &s.f, value, r, std::string(path), errors);
+            break;
+        case ValueKind::String:
+            readValue(t, &s.s, value, r, std::string(path), errors);
+            break;
         case ValueKind::Vec2: {
             Vec2 v;
             readValue(t, &v, value, r, std::string(path), errors);
@@ -716,7 +754,9 @@ bool setFieldPath(const TypeInfo& type, void* instance, std::string_view path, c
             s.object = o;
             break;
         }
-        default: errors.add(std::string(path), "cannot be set"); break;
+        default:
+            errors.add(std::string(path), "cannot be set");
+            break;
         }
         if (!errors.empty()) {
             error = errors.messages.front();

@@ -13,7 +13,7 @@ namespace tether {
 
 /// Resolves the references a value names.
 class ValueResolver {
-public:
+  public:
     virtual ~ValueResolver() = default;
     virtual GameObject* findObject(std::string_view path) = 0;
     virtual DataAsset* findAsset(std::string_view name) = 0;
@@ -21,7 +21,7 @@ public:
 
 /// Resolves against the live engine and the loaded assets.
 class LiveResolver : public ValueResolver {
-public:
+  public:
     GameObject* findObject(std::string_view path) override;
     DataAsset* findAsset(std::string_view name) override;
 };
@@ -46,8 +46,8 @@ void readFields(const TypeInfo& type, void* instance, const nlohmann::json& fiel
                 ValueResolver& r, const std::string& where, ValueErrors& errors);
 
 /// A field by path ("Left.length", "points[2]", "Items[0].count").
-bool getFieldPath(const TypeInfo& type, void* instance, std::string_view path,
-                  nlohmann::json& out, std::string& error);
+bool getFieldPath(const TypeInfo& type, void* instance, std::string_view path, nlohmann::json& out,
+                  std::string& error);
 bool setFieldPath(const TypeInfo& type, void* instance, std::string_view path,
                   const nlohmann::json& value, ValueResolver& r, std::string& error);
 
@@ -58,6 +58,8 @@ const MethodInfo* resolveCall(const TypeInfo& type, std::string_view name,
                               std::string& error);
 
 /// The instance pointer the field accessors expect for an object.
-inline void* instancePointer(Object* o) { return static_cast<void*>(o); }
+inline void* instancePointer(Object* o) {
+    return static_cast<void*>(o);
+}
 
 } // namespace tether

@@ -14,7 +14,7 @@ class Engine;
 /// requested during a frame is applied at the start of the next one
 /// (single-scene load: everything not kept across loads is destroyed first).
 class SceneManager : public System {
-public:
+  public:
     explicit SceneManager(Engine& engine);
     ~SceneManager() override;
     static SceneManager* instance();
@@ -43,7 +43,7 @@ public:
         m_onLoaded = std::move(callback);
     }
 
-private:
+  private:
     bool applyPending();
     Engine& m_engine;
     std::vector<BuildEntry> m_build;

@@ -13,7 +13,7 @@ enum class PointerEventKind { Down, Drag, Up };
 /// so that canvas groups that do not block rays or are not interactable stop
 /// them. Requests made between frames are delivered in the next input phase.
 class EventSystem {
-public:
+  public:
     /// Presses the button on `target` in the next frame. False (with a reason)
     /// when the target has no button at all.
     static bool click(GameObject& target, std::string& why);

@@ -1,0 +1,88 @@
+// Frame dispatch: a frame of 10,000 components with a per-frame hook against a
+// raw loop of virtual calls over the same components, and the heap
+// allocations of a steady-state frame (reported as a counter; it should be 0).
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "game/RegisterTypes.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace {
+
+std::atomic<long> g_allocations{0};
+
+class Ticker : public tether::Component {
+  public:
+    long ticks = 0;
+    void update() override { benchmark::DoNotOptimize(++ticks); }
+};
+
+// Components that define no per-frame hook: the frame must not visit them.
+class Idle : public tether::Component {};
+
+struct World {
+    tether::Engine engine;
+    std::vector<tether::Component*> tickers;
+    explicit World(int count) {
+        for (int i = 0; i < count; ++i) {
+            auto& o = engine.createObject("T");
+            tickers.push_back(&o.addComponent<Ticker>());
+            o.addComponent<Idle>();
+        }
+        engine.step(0.02); // first frame runs the starts
+    }
+};
+
+void BM_FrameDispatch(benchmark::State& state) {
+    World w(static_cast<int>(state.range(0)));
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = g_allocations.load(std::memory_order_relaxed);
+        w.engine.step(0.02);
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    }
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_RawVirtualLoop(benchmark::State& state) {
+    World w(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        for (tether::Component* c : w.tickers)
+            c->update();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(BM_FrameDispatch)->Arg(10000);
+BENCHMARK(BM_RawVirtualLoop)->Arg(10000);
+
+} // namespace
+
+// Counting replacement of the global allocator; malloc/free pair with it.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+int main(int argc, char** argv) {
+    tether::registerAllTypes();
+    tether::Log::setStderrFallback(false);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

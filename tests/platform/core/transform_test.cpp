@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Math.h"
+#include "platform/core/Random.h"
+#include "support/EngineFixture.h"
+
+namespace tether::testing {
+namespace {
+
+void expectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(Math, EulerAnglesRoundTripInZeroTo360) {
+    for (Vec3 e : {Vec3(0, 0, 0), Vec3(30, 0, 0), Vec3(0, 300, 0), Vec3(10, 20, 30),
+                   Vec3(350, 45, 5), Vec3(0, 180, 0), Vec3(80, 270, 0)}) {
+        const Vec3 back = math::toEuler(math::fromEuler(e));
+        expectNear(back, e, 1e-2f);
+    }
+    expectNear(math::toEuler(math::fromEuler({0, -90, 0})), {0, 270, 0}, 1e-3f);
+    expectNear(math::toEuler(math::fromEuler({0, 390, 0})), {0, 30, 0}, 1e-3f);
+}
+
+TEST(Math, YawTurnsForwardTowardRightAndPitchTiltsItDown) {
+    expectNear(math::fromEuler({0, 90, 0}) * Vec3(0, 0, 1), {1, 0, 0});
+    expectNear(math::fromEuler({90, 0, 0}) * Vec3(0, 0, 1), {0, -1, 0});
+    const Quat look = math::lookRotation({1, 0, 1});
+    expectNear(look * Vec3(0, 0, 1), glm::normalize(Vec3(1, 0, 1)));
+    expectNear(look * Vec3(1, 0, 0), glm::normalize(Vec3(1, 0, -1)));
+    EXPECT_FLOAT_EQ(math::deltaAngle(350, 10), 20);
+    EXPECT_FLOAT_EQ(math::deltaAngle(10, 350), -20);
+}
+
+class Transforms : public EngineFixture {};
+
+TEST_F(Transforms, WorldPoseComposesThroughParents) {
+    GameObject& rig = object("Rig");
+    GameObject& cam = object("Camera", &rig);
+    rig.transform().setPosition({5, 0, 0});
+    rig.transform().setEulerAngles({0, 90, 0});
+    rig.transform().setLocalScale({2, 2, 2});
+    cam.transform().setLocalPosition({0, 1, 1});
+    expectNear(cam.transform().position(), {7, 2, 0});
+    expectNear(cam.transform().forward(), {1, 0, 0});
+    cam.transform().setPosition({0, 0, 0});
+    expectNear(cam.transform().position(), {0, 0, 0});
+    cam.transform().lookAt(Vec3(0, 0, -10));
+    expectNear(cam.transform().forward(), {0, 0, -1});
+    expectNear(cam.transform().inverseTransformPoint(cam.transform().transformPoint({1, 2, 3})),
+               {1, 2, 3});
+}
+
+TEST(RandomSource, RangesAndSeeds) {
+    Random::seed(7);
+    bool sawLow = false;
+    for (int i = 0; i < 2000; ++i) {
+        const int v = Random::range(2, 5);
+        ASSERT_GE(v, 2);
+        ASSERT_LT(v, 5);
+        sawLow |= v == 2;
+        const float f = Random::range(3.0f, 7.0f);
+        ASSERT_GE(f, 3.0f);
+        ASSERT_LE(f, 7.0f);
+    }
+    EXPECT_TRUE(sawLow);
+    EXPECT_EQ(Random::range(4, 4), 4);
+    EXPECT_FLOAT_EQ(Random::range(2.5f, 2.5f), 2.5f);
+    Random::seed(11);
+    const float a = Random::value();
+    Random::seed(11);
+    EXPECT_EQ(a, Random::value());
+}
+
+} // namespace
+} // namespace tether::testing
