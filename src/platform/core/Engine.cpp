@@ -36,6 +36,10 @@ Engine::~Engine() {
     // Tear down without hooks: the process or test is done with this world.
     m_roots.clear();
     m_objects.clear();
+    // Services outlive the objects, whose destructors may still talk to them.
+    m_systems.clear();
+    while (!m_services.empty())
+        m_services.pop_back();
     if (g_current == this) g_current = nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <typeinfo>
 #include <vector>
 
@@ -79,6 +80,26 @@ class Engine {
     void unloadScene();
 
     // Services
+    /// The engine's one service of type S (physics world, tweens, input, ...),
+    /// created and added to the frame on first use, destroyed after every
+    /// object when the engine goes.
+    template <class S>
+    S& service() {
+        for (auto& [type, owned] : m_services)
+            if (type == typeid(S)) return static_cast<S&>(*owned);
+        auto owned = std::make_unique<S>(*this);
+        S& ref = *owned;
+        m_services.emplace_back(typeid(S), std::move(owned));
+        addSystem(&ref);
+        return ref;
+    }
+    /// The service of type S if one was created, else null.
+    template <class S>
+    S* findService() const {
+        for (auto& [type, owned] : m_services)
+            if (type == typeid(S)) return static_cast<S*>(owned.get());
+        return nullptr;
+    }
     void addSystem(System* system);
     void removeSystem(System* system);
     /// Runs in phase 1 to apply a pending scene load (set by the scene manager).
@@ -162,6 +183,7 @@ class Engine {
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<GameObject*> m_roots;
     std::vector<System*> m_systems;
+    std::vector<std::pair<std::type_index, std::unique_ptr<System>>> m_services;
     std::function<bool()> m_sceneLoadHook;
     const TypeRegistry* m_registry = nullptr;
     int m_activationSuspended = 0;

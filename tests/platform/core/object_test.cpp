@@ -102,3 +102,23 @@ TEST_F(Objects, ReparentingKeepsTheWorldPoseAndFollowsActivation) {
 
 } // namespace
 } // namespace tether::testing
+
+namespace tether::testing {
+namespace {
+
+struct CountingService : System {
+    explicit CountingService(Engine&) {}
+    int frames = 0;
+    void frameEnd() override { ++frames; }
+};
+
+TEST_F(Objects, ServicesAreCreatedOnceAndTakePartInTheFrame) {
+    auto& s = engine.service<CountingService>();
+    EXPECT_EQ(&engine.service<CountingService>(), &s);
+    EXPECT_EQ(engine.findService<CountingService>(), &s);
+    stepFrames(3);
+    EXPECT_EQ(s.frames, 3);
+}
+
+} // namespace
+} // namespace tether::testing
