@@ -1,0 +1,163 @@
+#pragma once
+// Fire-and-forget tweens. Game code starts one with a Tweens:: function and,
+// in the same statement, sets its callbacks, easing and loops on the handle it
+// gets back; nothing keeps the handle. Every tween names the object it works
+// on: once that object is destroyed the tween ends quietly, without further
+// callbacks. Timing against the frame is in docs/frame-order.md ("Tweens").
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/System.h"
+#include "platform/tween/Ease.h"
+
+namespace tether {
+
+class Engine;
+class Component;
+class Transform;
+class TweenService;
+struct TweenSlot;
+
+using FloatGetter = float (*)(Object&);
+using FloatSetter = void (*)(Object&, float);
+using Vec3Getter = Vec3 (*)(Object&);
+using Vec3Setter = void (*)(Object&, const Vec3&);
+
+/// The handle of a started tween, for setting it up. Callbacks that capture
+/// no more than two pointers are stored without allocating. A handle to a
+/// tween that has ended does nothing.
+class Tween {
+  public:
+    Tween() = default;
+    /// At the tween's start step (its first tween phase, see frame-order.md).
+    Tween& onStart(std::function<void()> callback);
+    /// After each step has applied the value: the value of a value tween, the
+    /// eased progress (0..1 of the current pass) for the other kinds.
+    Tween& onUpdate(std::function<void(float)> callback);
+    /// Once, after the last step has applied the exact end value.
+    Tween& onComplete(std::function<void()> callback);
+    Tween& setEase(Ease ease);
+    /// Runs there and back `loops` times (one loop = there and back; the
+    /// tween ends where it started). -1 runs forever.
+    Tween& pingPong(int loops);
+    bool alive() const;
+
+  private:
+    friend class TweenService;
+    friend class Tweens;
+    Tween(TweenService* service, uint32_t index, uint32_t generation)
+        : m_service(service), m_index(index), m_generation(generation) {}
+    TweenSlot* slot() const;
+    TweenService* m_service = nullptr;
+    uint32_t m_index = 0;
+    uint32_t m_generation = 0;
+};
+
+/// Starting tweens. Durations are seconds of the scaled game clock.
+class Tweens {
+  public:
+    /// From `from` to `to`; `owner` is the object whose callbacks run (a
+    /// component or game object): its destruction ends the tween quietly.
+    static Tween value(Object& owner, float from, float to, float duration);
+
+    /// World position, whole or one axis (0 x, 1 y, 2 z); the other axes are
+    /// read again at every step, so other movement of them is not undone.
+    static Tween move(Transform& target, const Vec3& to, float duration);
+    static Tween moveAxis(Transform& target, int axis, float to, float duration);
+    static Tween moveX(Transform& t, float to, float d) { return moveAxis(t, 0, to, d); }
+    static Tween moveY(Transform& t, float to, float d) { return moveAxis(t, 1, to, d); }
+    static Tween moveZ(Transform& t, float to, float d) { return moveAxis(t, 2, to, d); }
+    /// Local position, whole or one axis.
+    static Tween moveLocal(Transform& target, const Vec3& to, float duration);
+    static Tween moveLocalAxis(Transform& target, int axis, float to, float duration);
+    static Tween moveLocalY(Transform& t, float to, float d) { return moveLocalAxis(t, 1, to, d); }
+    /// Local scale.
+    static Tween scale(Transform& target, const Vec3& to, float duration);
+    /// Turns about the vertical axis to world yaw `yaw` (degrees) the shorter
+    /// way; the other two world angles are kept as they are at each step.
+    static Tween rotateYaw(Transform& target, float yaw, float duration);
+
+    /// A value read and written through accessors of `target`.
+    static Tween floatTo(Object& target, FloatGetter get, FloatSetter set, float to,
+                         float duration);
+    static Tween vec3To(Object& target, Vec3Getter get, Vec3Setter set, const Vec3& to,
+                        float duration);
+
+    /// Canvas-group opacity and a UI rect's anchored position (three values).
+    /// The UI service installs the accessors; without them nothing moves.
+    static Tween fade(Component& canvasGroup, float to, float duration);
+    static Tween anchorPos(Component& rectTransform, const Vec3& to, float duration);
+    static void setCanvasGroupAccess(FloatGetter get, FloatSetter set);
+    static void setAnchoredPositionAccess(Vec3Getter get, Vec3Setter set);
+
+    /// Tweens running now (ended ones are not counted).
+    static size_t liveCount();
+};
+
+enum class TweenKind : uint8_t {
+    Value,
+    Position,
+    LocalPosition,
+    Scale,
+    Yaw,
+    Float,
+    Vector,
+};
+
+/// One pooled tween. Plain data; the service reuses slots.
+struct TweenSlot {
+    double elapsed = 0;
+    Vec3 from{0}, to{0};
+    float duration = 0;
+    int32_t loops = 1;
+    uint32_t generation = 1;
+    int64_t createdFrame = 0;
+    Ref<Object> target;
+    TweenKind kind = TweenKind::Value;
+    int8_t axis = -1; // -1: the whole vector
+    Ease ease = Ease::Linear;
+    bool live = false;
+    bool started = false;
+    bool pingPong = false;
+    bool fromGiven = false;
+    FloatGetter getFloat = nullptr;
+    FloatSetter setFloat = nullptr;
+    Vec3Getter getVec3 = nullptr;
+    Vec3Setter setVec3 = nullptr;
+    std::function<void()> onStart;
+    std::function<void(float)> onUpdate;
+    std::function<void()> onComplete;
+};
+
+/// Runs every live tween in the tweens phase of the frame. Owned by the
+/// engine (Engine::service), created with the first tween.
+class TweenService : public System {
+  public:
+    explicit TweenService(Engine& engine);
+    ~TweenService() override;
+    static TweenService& current();
+
+    void tweens(float dt) override;
+
+    Tween start(TweenKind kind, Object& target, float duration);
+    TweenSlot* slot(uint32_t index, uint32_t generation);
+    size_t liveCount() const { return m_active.size() - m_endedThisPhase.size(); }
+    /// Slots reserved up front, so that starting tweens allocates nothing.
+    void reserve(size_t count);
+
+  private:
+    void run(uint32_t index, int64_t frame, double dt);
+    void end(uint32_t index);
+
+    Engine& m_engine;
+    std::deque<TweenSlot> m_slots;  // a deque, so that slots stay put while the pool grows
+    std::vector<uint32_t> m_active; // in start order
+    std::vector<uint32_t> m_free;
+    std::vector<uint32_t> m_endedThisPhase;
+};
+
+} // namespace tether
