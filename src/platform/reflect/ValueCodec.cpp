@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/scene/AssetStore.h"
 
 namespace tether {
 
@@ -258,8 +259,9 @@ GameObject* LiveResolver::findObject(std::string_view path) {
     return Engine::current().findPath(path);
 }
 
-DataAsset* LiveResolver::findAsset(std::string_view) {
-    return nullptr;
+DataAsset* LiveResolver::findAsset(std::string_view name) {
+    AssetStore* store = AssetStore::current();
+    return store ? store->find(name) : nullptr;
 }
 
 const MethodInfo* resolveCall(const TypeInfo& type, std::string_view name, const json* arg,

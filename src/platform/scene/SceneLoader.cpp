@@ -1,0 +1,470 @@
+#include "platform/scene/SceneLoader.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Layers.h"
+#include "platform/reflect/ValueCodec.h"
+#include "platform/scene/AssetStore.h"
+
+namespace tether {
+
+using json = nlohmann::json;
+
+namespace {
+
+constexpr int kMaxDepth = 200;
+
+struct PathHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+/// A component built from scene data, waiting for its fields.
+struct PendingComponent {
+    Component* component;
+    const TypeInfo* type;
+    const json* entry;
+    std::string where; // "file: /Path: Type"
+};
+
+struct PendingAsset {
+    DataAsset* asset;
+    const json* def;
+    std::string where;
+};
+
+bool isFiniteNumber(const json& j) {
+    return j.is_number() && std::isfinite(j.get<double>());
+}
+
+bool readVec3(const json& j, Vec3& out) {
+    if (!j.is_array() || j.size() != 3) return false;
+    for (size_t i = 0; i < 3; ++i)
+        if (!isFiniteNumber(j[i])) return false;
+    out = Vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+    return true;
+}
+
+/// Makes every event of a value present, through records and lists of records.
+void presentEvents(const TypeInfo& type, void* instance);
+
+void presentValue(const ValueType& t, void* addr) {
+    switch (t.kind) {
+    case ValueKind::Event:
+        static_cast<SceneEvent*>(addr)->create();
+        break;
+    case ValueKind::Record:
+        if (const TypeInfo* rt = t.target()) presentEvents(*rt, addr);
+        break;
+    case ValueKind::List:
+        if (t.element->kind == ValueKind::Record || t.element->kind == ValueKind::Event ||
+            t.element->kind == ValueKind::List)
+            for (size_t i = 0, n = t.listSize(addr); i < n; ++i)
+                presentValue(*t.element, t.listAt(addr, i));
+        break;
+    default:
+        break;
+    }
+}
+
+void presentEvents(const TypeInfo& type, void* instance) {
+    for (const FieldInfo* f : type.allFields())
+        if (!f->isProperty()) presentValue(f->type, f->address(instance));
+}
+
+/// Resolves references while a scene loads: paths inside the new scene (an
+/// index built as objects are made, so each lookup is one hash probe), then
+/// objects kept across loads; assets of this scene, then shared ones.
+class LoadResolver : public ValueResolver {
+  public:
+    LoadResolver(Engine& engine, AssetStore& store, std::vector<std::string>& problems)
+        : m_engine(engine), m_store(store), m_problems(problems) {}
+
+    void addObject(const std::string& path, GameObject* o) { m_objects.emplace(path, o); }
+    void addAsset(const std::string& name, DataAsset* a) { m_assets.emplace(name, a); }
+    /// While reading asset fields: assets cannot hold scene objects.
+    void setObjectsAllowed(bool allowed) { m_objectsAllowed = allowed; }
+
+    GameObject* findObject(std::string_view path) override {
+        if (!m_objectsAllowed) return nullptr;
+        if (auto it = m_objects.find(path); it != m_objects.end()) return it->second;
+        return findKept(path);
+    }
+    DataAsset* findAsset(std::string_view name) override {
+        if (auto it = m_assets.find(name); it != m_assets.end()) return it->second;
+        return m_store.findShared(name, m_problems);
+    }
+
+  private:
+    GameObject* findKept(std::string_view path) const {
+        if (path.size() < 2 || path.front() != '/') return nullptr;
+        path.remove_prefix(1);
+        const size_t slash = path.find('/');
+        const std::string_view first = path.substr(0, slash);
+        const std::string_view rest = slash == std::string_view::npos ? "" : path.substr(slash + 1);
+        for (GameObject* root : m_engine.roots())
+            if (root->keptAcrossLoads() && !root->destroyQueued() && root->name() == first)
+                if (GameObject* g = below(*root, rest)) return g;
+        return nullptr;
+    }
+    static GameObject* below(GameObject& o, std::string_view rest) {
+        if (rest.empty()) return &o;
+        const size_t slash = rest.find('/');
+        const std::string_view name = rest.substr(0, slash);
+        const std::string_view tail = slash == std::string_view::npos ? "" : rest.substr(slash + 1);
+        if (slash != std::string_view::npos && tail.empty()) return nullptr;
+        for (Transform* t : o.transform().children())
+            if (t->gameObject().name() == name && !t->gameObject().destroyQueued())
+                if (GameObject* g = below(t->gameObject(), tail)) return g;
+        return nullptr;
+    }
+
+    Engine& m_engine;
+    AssetStore& m_store;
+    std::vector<std::string>& m_problems;
+    std::unordered_map<std::string, GameObject*, PathHash, std::equal_to<>> m_objects;
+    std::unordered_map<std::string, DataAsset*, PathHash, std::equal_to<>> m_assets;
+    bool m_objectsAllowed = true;
+};
+
+class Builder {
+  public:
+    Builder(Engine& engine, const std::string& label, LoadResolver& resolver,
+            std::vector<std::string>& problems)
+        : m_engine(engine), m_label(label), m_resolver(resolver), m_problems(problems) {}
+
+    void problem(const std::string& where, const std::string& what) {
+        m_problems.push_back(m_label + ": " + where + ": " + what);
+    }
+
+    void buildObjects(const json& list, Transform* parent, const std::string& parentPath, int depth,
+                      std::vector<GameObject*>* roots) {
+        if (!list.is_array()) {
+            problem(parentPath.empty() ? "objects" : parentPath + ": children",
+                    "expected a list of objects");
+            return;
+        }
+        if (depth > kMaxDepth) {
+            problem(parentPath,
+                    "children nested deeper than " + std::to_string(kMaxDepth) + " levels");
+            return;
+        }
+        for (size_t i = 0; i < list.size(); ++i) {
+            GameObject* o = buildObject(list[i], parent, parentPath, i, depth);
+            if (o && roots) roots->push_back(o);
+        }
+    }
+
+    std::vector<PendingComponent> components;
+
+  private:
+    GameObject* buildObject(const json& j, Transform* parent, const std::string& parentPath,
+                            size_t index, int depth) {
+        const std::string anon = parentPath + "/[" + std::to_string(index) + "]";
+        if (!j.is_object()) {
+            problem(anon, "an object must be a JSON object");
+            return nullptr;
+        }
+        std::string name;
+        if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty()) {
+            problem(anon, "an object needs a non-empty \"name\"");
+            return nullptr;
+        }
+        name = j["name"].get<std::string>();
+        const std::string path = parentPath + "/" + name;
+        if (name.find('/') != std::string::npos) {
+            problem(path, "an object name cannot contain '/'");
+            return nullptr;
+        }
+        GameObject& o = m_engine.createObject(name, parent);
+        m_resolver.addObject(path, &o);
+
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& key = it.key();
+            const json& v = it.value();
+            if (key == "name" || key == "components" || key == "children") continue;
+            if (key == "tag") {
+                if (!v.is_string())
+                    problem(path, "tag: expected a string");
+                else if (!Layers::isTag(v.get<std::string>()))
+                    problem(path, "tag: unknown tag \"" + v.get<std::string>() + "\"");
+                else
+                    o.setTag(v.get<std::string>());
+            } else if (key == "layer") {
+                const int layer = v.is_string() ? Layers::nameToLayer(v.get<std::string>()) : -1;
+                if (!v.is_string())
+                    problem(path, "layer: expected a layer name");
+                else if (layer < 0)
+                    problem(path, "layer: unknown layer \"" + v.get<std::string>() + "\"");
+                else
+                    o.setLayer(layer);
+            } else if (key == "active") {
+                if (!v.is_boolean())
+                    problem(path, "active: expected a boolean");
+                else if (!v.get<bool>())
+                    o.setActive(false);
+            } else if (key == "position" || key == "rotation" || key == "scale") {
+                Vec3 value;
+                if (!readVec3(v, value)) {
+                    problem(path, key + ": expected [x, y, z]");
+                    continue;
+                }
+                if (key == "position")
+                    o.transform().setLocalPosition(value);
+                else if (key == "rotation")
+                    o.transform().setLocalEulerAngles(value);
+                else
+                    o.transform().setLocalScale(value);
+            } else {
+                problem(path, "unknown key \"" + key + "\"");
+            }
+        }
+
+        if (j.contains("components")) {
+            const json& list = j["components"];
+            if (!list.is_array())
+                problem(path, "components: expected a list");
+            else
+                for (size_t i = 0; i < list.size(); ++i)
+                    buildComponent(o, path, list[i], i);
+        }
+        if (j.contains("children"))
+            buildObjects(j["children"], &o.transform(), path, depth + 1, nullptr);
+        return &o;
+    }
+
+    void buildComponent(GameObject& o, const std::string& path, const json& entry, size_t index) {
+        const std::string at = path + ": components[" + std::to_string(index) + "]";
+        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+            problem(at, "a component needs a \"type\" name");
+            return;
+        }
+        const std::string typeName = entry["type"].get<std::string>();
+        for (auto it = entry.begin(); it != entry.end(); ++it)
+            if (it.key() != "type" && it.key() != "fields" && it.key() != "enabled")
+                problem(path + ": " + typeName, "unknown key \"" + it.key() + "\"");
+        const TypeInfo* type = TypeRegistry::global().find(typeName);
+        if (!type) {
+            problem(at, "unknown type \"" + typeName + "\"");
+            return;
+        }
+        if (type->kind != TypeKind::Component) {
+            problem(at, "type \"" + typeName + "\" is not a component");
+            return;
+        }
+        if (type->isAbstract()) {
+            problem(at, "type \"" + typeName + "\" is abstract; name a concrete type");
+            return;
+        }
+        std::unique_ptr<Object> made;
+        try {
+            made = type->create();
+        } catch (const std::exception& e) {
+            problem(at, "making a " + typeName + " failed: " + e.what());
+            return;
+        }
+        auto* c = dynamic_cast<Component*>(made.get());
+        if (!c) {
+            problem(at, "type \"" + typeName + "\" did not make a component");
+            return;
+        }
+        made.release();
+        o.addComponent(std::unique_ptr<Component>(c), *type);
+        components.push_back({c, type, &entry, m_label + ": " + path + ": " + typeName});
+    }
+
+    Engine& m_engine;
+    const std::string& m_label;
+    LoadResolver& m_resolver;
+    std::vector<std::string>& m_problems;
+};
+
+bool readEnabled(const json& v, Component& c, const std::string& where,
+                 std::vector<std::string>& problems) {
+    if (!v.is_boolean()) {
+        problems.push_back(where + ".enabled: expected a boolean");
+        return false;
+    }
+    c.setEnabled(v.get<bool>());
+    return true;
+}
+
+void readComponent(const PendingComponent& p, LoadResolver& resolver,
+                   std::vector<std::string>& problems) {
+    const json& entry = *p.entry;
+    if (entry.contains("enabled")) readEnabled(entry["enabled"], *p.component, p.where, problems);
+    ValueErrors errors;
+    if (entry.contains("fields")) {
+        const json& fields = entry["fields"];
+        // `enabled` belongs to every component; types rarely declare it.
+        if (fields.is_object() && fields.contains("enabled") && !p.type->findField("enabled")) {
+            readEnabled(fields["enabled"], *p.component, p.where, problems);
+            json rest = fields;
+            rest.erase("enabled");
+            readFields(*p.type, instancePointer(p.component), rest, resolver, p.where, errors);
+        } else {
+            readFields(*p.type, instancePointer(p.component), fields, resolver, p.where, errors);
+        }
+    }
+    for (auto& m : errors.messages)
+        problems.push_back(m);
+    presentEvents(*p.type, instancePointer(p.component));
+}
+
+void readNavmesh(const json& j, const std::string& label, NavmeshSettings& out,
+                 std::vector<std::string>& problems) {
+    if (!j.is_object()) {
+        problems.push_back(label + ": navmesh: expected an object");
+        return;
+    }
+    out.present = true;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        float* target = it.key() == "agentRadius"   ? &out.agentRadius
+                        : it.key() == "agentHeight" ? &out.agentHeight
+                        : it.key() == "agentClimb"  ? &out.agentClimb
+                        : it.key() == "agentSlope"  ? &out.agentSlope
+                                                    : nullptr;
+        if (!target)
+            problems.push_back(label + ": navmesh: unknown key \"" + it.key() + "\"");
+        else if (!isFiniteNumber(it.value()) || it.value().get<double>() < 0)
+            problems.push_back(label + ": navmesh." + it.key() + ": expected a number >= 0");
+        else
+            *target = it.value().get<float>();
+    }
+}
+
+} // namespace
+
+bool SceneLoader::loadFile(const std::string& file, const SceneLoadOptions& options,
+                           LoadedScene& out, std::vector<std::string>& problems) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        problems.push_back(file + ": no such scene file");
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        problems.push_back(file + ": cannot be read");
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string key = std::filesystem::weakly_canonical(file, ec).string();
+    return loadText(text.str(), file, key.empty() ? file : key, options, out, problems);
+}
+
+bool SceneLoader::loadText(const std::string& text, const std::string& label,
+                           const std::string& key, const SceneLoadOptions& options,
+                           LoadedScene& out, std::vector<std::string>& problems) {
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+        problems.push_back(label + ": malformed JSON: " + e.what());
+        return false;
+    }
+    return loadJson(doc, label, key, options, out, problems);
+}
+
+bool SceneLoader::loadJson(const json& doc, const std::string& label, const std::string& key,
+                           const SceneLoadOptions& options, LoadedScene& out,
+                           std::vector<std::string>& problems) {
+    const size_t before = problems.size();
+    out = LoadedScene{};
+    out.file = label;
+    out.key = key;
+    if (!doc.is_object()) {
+        problems.push_back(label + ": a scene is a JSON object with \"objects\"");
+        return false;
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        const std::string& k = it.key();
+        if (k == "scene") {
+            if (it.value().is_string())
+                out.name = it.value().get<std::string>();
+            else
+                problems.push_back(label + ": scene: expected a string");
+        } else if (k == "navmesh") {
+            readNavmesh(it.value(), label, out.navmesh, problems);
+        } else if (k != "assets" && k != "objects") {
+            problems.push_back(label + ": unknown key \"" + k + "\"");
+        }
+    }
+    if (!doc.contains("objects")) {
+        problems.push_back(label + ": a scene needs \"objects\" (a list)");
+        return false;
+    }
+
+    LoadResolver resolver(m_engine, m_assets, problems);
+
+    // Scene-local assets: made once per scene file and kept for the run; a
+    // reload finds the same objects, run-time changes and all.
+    std::vector<PendingAsset> newAssets;
+    if (doc.contains("assets")) {
+        const json& assets = doc["assets"];
+        if (!assets.is_object())
+            problems.push_back(label + ": assets: expected an object of assets");
+        else
+            for (auto it = assets.begin(); it != assets.end(); ++it) {
+                const std::string where = label + ": asset " + it.key();
+                if (DataAsset* existing = m_assets.findLocal(key, it.key())) {
+                    resolver.addAsset(it.key(), existing);
+                    continue;
+                }
+                if (DataAsset* a = m_assets.build(it.value(), it.key(), where, problems)) {
+                    resolver.addAsset(it.key(), a);
+                    newAssets.push_back({a, &it.value(), where});
+                }
+            }
+    }
+
+    // Everything not kept across loads now belongs to the scene being replaced.
+    std::vector<Ref<GameObject>> oldRoots;
+    if (options.replaceCurrent)
+        for (GameObject* r : m_engine.roots())
+            if (!r->keptAcrossLoads()) oldRoots.emplace_back(r);
+
+    std::vector<GameObject*> roots;
+    m_engine.suspendActivation();
+    try {
+        Builder builder(m_engine, label, resolver, problems);
+        builder.buildObjects(doc["objects"], nullptr, "", 0, &roots);
+
+        resolver.setObjectsAllowed(false);
+        for (auto& a : newAssets)
+            AssetStore::readAssetFields(*a.asset, *a.def, a.where, resolver, problems);
+        resolver.setObjectsAllowed(true);
+
+        for (auto& p : builder.components)
+            readComponent(p, resolver, problems);
+    } catch (const std::exception& e) {
+        problems.push_back(label + ": " + e.what());
+    }
+
+    const bool ok = problems.size() == before;
+    if (!ok || !options.activate) {
+        // Nothing was created yet, so no hook runs while these go.
+        for (GameObject* r : roots)
+            if (ObjectTable::find(r->objectId())) m_engine.destroyImmediate(*r);
+        m_engine.activateLoaded({});
+        return ok;
+    }
+    for (auto& a : newAssets)
+        m_assets.commitLocal(key, a.asset);
+    for (auto& r : oldRoots)
+        if (GameObject* g = r.get()) m_engine.destroyImmediate(*g);
+    m_assets.setActiveScene(key);
+    out.roots = roots;
+    m_engine.activateLoaded(roots);
+    return true;
+}
+
+} // namespace tether

@@ -1,0 +1,66 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace tether {
+
+class AssetStore;
+class Engine;
+class GameObject;
+
+/// The scene's navigation settings ("navmesh"), for the navigation service.
+struct NavmeshSettings {
+    bool present = false;
+    float agentRadius = 0.5f;
+    float agentHeight = 2.0f;
+    float agentClimb = 0.4f;
+    float agentSlope = 45.0f;
+};
+
+struct SceneLoadOptions {
+    /// Run creation of the new objects (false: build, check and throw away,
+    /// as `tether check` does).
+    bool activate = true;
+    /// Destroy the current scene's objects (all not kept across loads) once
+    /// the new scene has been built without problems.
+    bool replaceCurrent = true;
+};
+
+struct LoadedScene {
+    std::string file;
+    std::string key;  // identifies the file for its scene-local assets
+    std::string name; // the file's "scene", if any
+    std::vector<GameObject*> roots;
+    NavmeshSettings navmesh;
+};
+
+/// Reads scene data (docs/scene-format.md) into the engine. All or nothing: a
+/// scene with any problem builds nothing and leaves the current scene as it
+/// was; every problem is reported as "file: /Object/Path: Type.field: what".
+///
+/// Order: every object and component is built first with creation held back,
+/// then fields are read (so references to any object of the scene resolve),
+/// then creation runs in hierarchy order.
+class SceneLoader {
+  public:
+    SceneLoader(Engine& engine, AssetStore& assets) : m_engine(engine), m_assets(assets) {}
+
+    bool loadFile(const std::string& file, const SceneLoadOptions& options, LoadedScene& out,
+                  std::vector<std::string>& problems);
+    /// `label` names the document in problems; `key` tells its scene-local
+    /// assets apart from other scenes' (the file path, normally).
+    bool loadText(const std::string& text, const std::string& label, const std::string& key,
+                  const SceneLoadOptions& options, LoadedScene& out,
+                  std::vector<std::string>& problems);
+    bool loadJson(const nlohmann::json& doc, const std::string& label, const std::string& key,
+                  const SceneLoadOptions& options, LoadedScene& out,
+                  std::vector<std::string>& problems);
+
+  private:
+    Engine& m_engine;
+    AssetStore& m_assets;
+};
+
+} // namespace tether
