@@ -16,12 +16,14 @@ class Engine;
 /// requested during a frame is applied at the start of the next one
 /// (single-scene load: everything not kept across loads is destroyed first).
 /// A scene with problems is not loaded: each problem is logged as an error
-/// and the current scene stays.
+/// and the current scene stays. The game's one is the engine's service,
+/// `engine.service<SceneManager>()`; tests may also make their own.
 class SceneManager : public System {
   public:
     explicit SceneManager(Engine& engine);
     ~SceneManager() override;
-    /// The most recently made scene manager still alive, or null.
+    /// The current engine's scene manager service, else the most recently
+    /// made one still alive, or null.
     static SceneManager* instance();
 
     /// The build list: scene names in build order and the file of each.

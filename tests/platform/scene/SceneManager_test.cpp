@@ -154,7 +154,8 @@ TEST_F(SceneManagerTest, BadBuildFilesAreRefusedWhole) {
 
 TEST(ShippedBuildList, HasTheGameScenesLayersAndTags) {
     Engine engine;
-    SceneManager manager(engine);
+    SceneManager& manager = engine.service<SceneManager>();
+    EXPECT_EQ(SceneManager::instance(), &manager);
     std::string error;
     ASSERT_TRUE(manager.loadBuildFile(SceneManager::defaultBuildFile(), error)) << error;
     ASSERT_GE(manager.buildList().size(), 3u);
