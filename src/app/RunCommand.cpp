@@ -1,10 +1,10 @@
-#include <cstdio>
-
 #include "app/Commands.h"
+#include "app/ScenarioRunner.h"
 
 namespace tether::app {
-int runScenario(const RunOptions&) {
-    std::fprintf(stderr, "tether run: not available yet\n");
-    return 2;
+int runScenario(const RunOptions& options) {
+    RunSettings settings;
+    settings.quiet = options.quiet;
+    return runScenarioFile(options.scenario, settings);
 }
 } // namespace tether::app

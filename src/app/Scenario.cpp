@@ -1,0 +1,399 @@
+#include "app/Scenario.h"
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <set>
+
+#include "platform/reflect/TypeRegistry.h"
+
+namespace tether::app {
+
+using json = nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct StepShape {
+    const char* name;
+    StepKind kind;
+    std::vector<const char*> keys; // every other key the step may carry
+};
+
+const std::vector<StepShape>& stepShapes() {
+    static const std::vector<StepShape> shapes = {
+        {"frames", StepKind::Frames, {}},
+        {"seconds", StepKind::Seconds, {}},
+        {"call", StepKind::Call, {"type", "method", "arg"}},
+        {"set", StepKind::Set, {"type", "field", "value"}},
+        {"get", StepKind::Get, {"type", "field"}},
+        {"expect", StepKind::Expect, {"type", "field", "equals", "tolerance"}},
+        {"key", StepKind::Key, {}},
+        {"hold", StepKind::Hold, {}},
+        {"release", StepKind::Release, {}},
+        {"mouse_down", StepKind::MouseDown, {}},
+        {"mouse_up", StepKind::MouseUp, {}},
+        {"mouse_axes", StepKind::MouseAxes, {}},
+        {"touches", StepKind::Touches, {}},
+        {"click", StepKind::Click, {}},
+        {"pointer", StepKind::Pointer, {"event", "position"}},
+        {"move", StepKind::Move, {"position"}},
+        {"sdk", StepKind::Sdk, {}},
+    };
+    return shapes;
+}
+
+// Notes for readers of the file, accepted anywhere.
+bool isNote(const std::string& key) {
+    return key == "comment" || key == "description" || (!key.empty() && key[0] == '_');
+}
+
+std::string kindList() {
+    std::string out;
+    for (const StepShape& s : stepShapes())
+        out += (out.empty() ? "" : ", ") + std::string(s.name);
+    return out;
+}
+
+bool isNumberList(const json& j, size_t n) {
+    if (!j.is_array() || j.size() != n) return false;
+    for (const json& e : j)
+        if (!e.is_number() || !std::isfinite(e.get<double>())) return false;
+    return true;
+}
+
+bool isInt(const json& j) {
+    return j.is_number_integer() || j.is_number_unsigned();
+}
+
+// The first name of a field path: "Left" of "Left.Line.width", "points" of "points[2]".
+std::string firstSegment(const std::string& path) {
+    return path.substr(0, path.find_first_of(".["));
+}
+
+class StepChecker {
+  public:
+    StepChecker(const json& j, Step& step, std::string& error)
+        : m_j(j), m_step(step), m_error(error) {}
+
+    bool check() {
+        if (!m_j.is_object()) return fail("a step is an object such as {\"frames\": 1}");
+        const StepShape* shape = nullptr;
+        for (const StepShape& s : stepShapes()) {
+            if (!m_j.contains(s.name)) continue;
+            if (shape)
+                return fail("has both \"" + std::string(shape->name) + "\" and \"" + s.name + "\"");
+            shape = &s;
+        }
+        if (!shape) return fail("names no step; a step is one of " + kindList());
+        m_step.kind = shape->kind;
+        m_step.name = shape->name;
+        for (auto it = m_j.begin(); it != m_j.end(); ++it) {
+            const std::string& key = it.key();
+            if (key == shape->name || isNote(key)) continue;
+            bool known = false;
+            for (const char* k : shape->keys)
+                known = known || key == k;
+            if (!known) return fail("unknown key \"" + key + "\"");
+        }
+        return checkKind();
+    }
+
+  private:
+    bool fail(const std::string& what) {
+        m_error = what;
+        return false;
+    }
+    const json& value() const { return m_j[m_step.name]; }
+    bool requireString(const char* key, std::string& out) {
+        if (!m_j.contains(key)) return fail("needs \"" + std::string(key) + "\"");
+        if (!m_j[key].is_string() || m_j[key].get<std::string>().empty())
+            return fail("\"" + std::string(key) + "\" must be a non-empty text");
+        out = m_j[key].get<std::string>();
+        return true;
+    }
+    bool objectPath() {
+        if (!requireString(m_step.name.c_str(), m_step.path)) return false;
+        if (m_step.path[0] != '/')
+            return fail("\"" + m_step.path + "\" is not an object path (\"/Root/Child\")");
+        return true;
+    }
+    bool typeOf() {
+        const TypeRegistry& r = TypeRegistry::global();
+        if (!m_j.contains("type")) {
+            m_step.type = &r.gameObjectType();
+            return true;
+        }
+        std::string name;
+        if (!requireString("type", name)) return false;
+        const TypeInfo* t = r.find(name);
+        if (!t) return fail("unknown type \"" + name + "\"");
+        if (t->kind != TypeKind::Component && t->kind != TypeKind::Object)
+            return fail("\"" + name + "\" is not a component type");
+        m_step.type = t;
+        return true;
+    }
+    bool field() {
+        if (!requireString("field", m_step.member)) return false;
+        if (!m_step.type->findField(firstSegment(m_step.member)))
+            return fail("unknown field \"" + firstSegment(m_step.member) + "\" on " +
+                        m_step.type->name);
+        return true;
+    }
+    bool point(const char* key, size_t n, bool required) {
+        if (!m_j.contains(key)) return required ? fail("needs \"" + std::string(key) + "\"") : true;
+        if (!isNumberList(m_j[key], n))
+            return fail("\"" + std::string(key) + "\" must be a list of " + std::to_string(n) +
+                        " numbers");
+        return true;
+    }
+    bool keyName() {
+        const json& k = value();
+        if (!k.is_string() || k.get<std::string>().empty())
+            return fail("\"" + m_step.name + "\" must name a key, e.g. \"H\"");
+        return true;
+    }
+    bool mouseButton() {
+        const json& b = value();
+        if (!isInt(b) || b.get<int64_t>() < 0 || b.get<int64_t>() > 2)
+            return fail("\"" + m_step.name + "\" must be a mouse button 0, 1 or 2");
+        return true;
+    }
+    bool touches() {
+        const json& list = value();
+        if (!list.is_array()) return fail("\"touches\" must be a list of touches");
+        static const std::set<std::string> phases = {"began", "moved", "stationary", "ended",
+                                                     "canceled"};
+        for (size_t i = 0; i < list.size(); ++i) {
+            const json& t = list[i];
+            const std::string at = "touches[" + std::to_string(i) + "]";
+            if (!t.is_object()) return fail(at + " must be an object");
+            for (auto it = t.begin(); it != t.end(); ++it) {
+                const std::string& k = it.key();
+                if (k != "id" && k != "phase" && k != "position" && k != "delta" && !isNote(k))
+                    return fail(at + ": unknown key \"" + k + "\"");
+            }
+            if (t.contains("id") && !isInt(t["id"]))
+                return fail(at + ": \"id\" must be an integer");
+            if (!t.contains("phase") || !t["phase"].is_string() ||
+                !phases.count(t["phase"].get<std::string>()))
+                return fail(at +
+                            ": \"phase\" must be one of began, moved, stationary, ended, canceled");
+            for (const char* k : {"position", "delta"})
+                if (t.contains(k) && !isNumberList(t[k], 2))
+                    return fail(at + ": \"" + std::string(k) + "\" must be a list of 2 numbers");
+        }
+        return true;
+    }
+
+    bool checkKind() {
+        switch (m_step.kind) {
+        case StepKind::Frames:
+            if (!isInt(value()) || value().get<int64_t>() < 0 ||
+                value().get<int64_t>() > 100'000'000)
+                return fail("\"frames\" must be a whole number of frames, 0 or more");
+            return true;
+        case StepKind::Seconds:
+            if (!value().is_number() || !std::isfinite(value().get<double>()) ||
+                value().get<double>() < 0 || value().get<double>() > 1e6)
+                return fail("\"seconds\" must be a number of seconds, 0 or more");
+            return true;
+        case StepKind::Call: {
+            if (!objectPath() || !typeOf() || !requireString("method", m_step.member)) return false;
+            if (!m_step.type->findMethod(m_step.member))
+                return fail("unknown method \"" + m_step.member + "\" on " + m_step.type->name);
+            return true;
+        }
+        case StepKind::Set:
+            if (!objectPath() || !typeOf() || !field()) return false;
+            if (!m_j.contains("value")) return fail("needs \"value\"");
+            return true;
+        case StepKind::Get:
+            return objectPath() && typeOf() && field();
+        case StepKind::Expect:
+            if (!objectPath() || !typeOf() || !field()) return false;
+            if (!m_j.contains("equals")) return fail("needs \"equals\"");
+            if (m_j.contains("tolerance") &&
+                (!m_j["tolerance"].is_number() || !(m_j["tolerance"].get<double>() >= 0)))
+                return fail("\"tolerance\" must be a number, 0 or more");
+            return true;
+        case StepKind::Key:
+        case StepKind::Hold:
+        case StepKind::Release:
+            return keyName();
+        case StepKind::MouseDown:
+        case StepKind::MouseUp:
+            return mouseButton();
+        case StepKind::MouseAxes:
+            if (!isNumberList(value(), 2)) return fail("\"mouse_axes\" must be [x, y]");
+            return true;
+        case StepKind::Touches:
+            return touches();
+        case StepKind::Click:
+            return objectPath();
+        case StepKind::Pointer: {
+            if (!objectPath()) return false;
+            std::string event;
+            if (!requireString("event", event)) return false;
+            if (event != "down" && event != "drag" && event != "up")
+                return fail("\"event\" must be \"down\", \"drag\" or \"up\"");
+            return point("position", 2, false);
+        }
+        case StepKind::Move:
+            return objectPath() && point("position", 3, true);
+        case StepKind::Sdk:
+            if (!value().is_object())
+                return fail("\"sdk\" must be an object of simulator settings");
+            return true;
+        }
+        return true;
+    }
+
+    const json& m_j;
+    Step& m_step;
+    std::string& m_error;
+};
+
+std::string relativeTo(const std::string& dir, const std::string& path) {
+    fs::path p(path);
+    return p.is_absolute() ? path : (fs::path(dir) / p).lexically_normal().string();
+}
+
+} // namespace
+
+bool parseScenario(const json& doc, Scenario& out, std::string& error) {
+    auto fail = [&](const std::string& where, const std::string& what) {
+        error = "\"" + where + "\": " + what;
+        return false;
+    };
+    if (!doc.is_object()) {
+        error = "a scenario is a JSON object with \"steps\"";
+        return false;
+    }
+    static const std::set<std::string> topKeys = {"build", "start",  "prefs",      "dt",   "seed",
+                                                  "sdk",   "screen", "prefs_file", "steps"};
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (!topKeys.count(it.key()) && !isNote(it.key()) && it.key() != "name")
+            return fail(it.key(), "unknown key (known: build, start, prefs, dt, seed, sdk, screen, "
+                                  "prefs_file, steps)");
+
+    if (doc.contains("build")) {
+        const json& b = doc["build"];
+        if (!b.is_array() || b.empty()) return fail("build", "must be a list of scene files");
+        out.customBuild = true;
+        for (size_t i = 0; i < b.size(); ++i) {
+            if (!b[i].is_string() || b[i].get<std::string>().empty())
+                return fail("build", "entry " + std::to_string(i) + " must be a scene file name");
+            std::string file = relativeTo(out.dir, b[i].get<std::string>());
+            std::error_code ec;
+            if (!fs::is_regular_file(file, ec))
+                return fail("build", "no scene file " + b[i].get<std::string>() + " (looked at " +
+                                         file + ")");
+            out.buildFiles.push_back(file);
+        }
+    }
+    if (doc.contains("start")) {
+        const json& s = doc["start"];
+        if (s.is_string() && !s.get<std::string>().empty())
+            out.start = s.get<std::string>();
+        else if (isInt(s) && s.get<int64_t>() >= 0 && s.get<int64_t>() < 1000)
+            out.startIndex = s.get<int>();
+        else
+            return fail("start", "must be a scene name (or a build index)");
+    }
+    if (doc.contains("prefs")) {
+        const json& p = doc["prefs"];
+        if (!p.is_object()) return fail("prefs", "must be an object of key to integer");
+        for (auto it = p.begin(); it != p.end(); ++it) {
+            const json& v = it.value();
+            if (!isInt(v) || v.get<int64_t>() < std::numeric_limits<int32_t>::min() ||
+                (v.is_number_unsigned()
+                     ? v.get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max())
+                     : v.get<int64_t>() > std::numeric_limits<int32_t>::max()))
+                return fail("prefs", "\"" + it.key() + "\" must be a 32-bit integer");
+            out.prefs[it.key()] = v.get<int>();
+        }
+    }
+    if (doc.contains("dt")) {
+        const json& d = doc["dt"];
+        if (!d.is_number() || !(d.get<double>() > 0) || !std::isfinite(d.get<double>()) ||
+            d.get<double>() > 10)
+            return fail("dt", "must be a frame time in seconds above 0 (e.g. 0.02)");
+        out.dt = d.get<double>();
+    }
+    if (doc.contains("seed")) {
+        const json& s = doc["seed"];
+        if (!isInt(s) || (s.is_number_integer() && s.get<int64_t>() < 0))
+            return fail("seed", "must be a whole number, 0 or more");
+        out.seed = s.get<uint64_t>();
+    }
+    if (doc.contains("sdk")) {
+        if (!doc["sdk"].is_object()) return fail("sdk", "must be an object of simulator settings");
+        out.sdk = doc["sdk"];
+    }
+    if (doc.contains("screen")) {
+        const json& s = doc["screen"];
+        if (!s.is_array() || s.size() != 2 || !isInt(s[0]) || !isInt(s[1]) ||
+            s[0].get<int64_t>() <= 0 || s[1].get<int64_t>() <= 0 || s[0].get<int64_t>() > 100000 ||
+            s[1].get<int64_t>() > 100000)
+            return fail("screen", "must be [width, height] in pixels");
+        out.screenWidth = s[0].get<int>();
+        out.screenHeight = s[1].get<int>();
+    }
+    if (doc.contains("prefs_file")) {
+        const json& f = doc["prefs_file"];
+        if (!f.is_string() || f.get<std::string>().empty())
+            return fail("prefs_file", "must be a file path");
+        out.prefsFile = relativeTo(out.dir, f.get<std::string>());
+    }
+
+    if (!doc.contains("steps")) {
+        error = "a scenario needs \"steps\" (a list; it may be empty)";
+        return false;
+    }
+    const json& steps = doc["steps"];
+    if (!steps.is_array()) return fail("steps", "must be a list of steps");
+    for (size_t i = 0; i < steps.size(); ++i) {
+        Step step;
+        step.number = static_cast<int>(i) + 1;
+        step.spec = steps[i];
+        std::string why;
+        if (!StepChecker(steps[i], step, why).check()) {
+            error = "step " + std::to_string(step.number) + " " + steps[i].dump() + ": " + why;
+            if (error.size() > 400) error = "step " + std::to_string(step.number) + ": " + why;
+            return false;
+        }
+        out.steps.push_back(std::move(step));
+    }
+    return true;
+}
+
+bool valuesMatch(const json& actual, const json& expected, double tolerance) {
+    if (actual.is_number() && expected.is_number())
+        return std::fabs(actual.get<double>() - expected.get<double>()) <= tolerance;
+    if (actual.is_array() && expected.is_array()) {
+        if (actual.size() != expected.size()) return false;
+        for (size_t i = 0; i < actual.size(); ++i)
+            if (!valuesMatch(actual[i], expected[i], tolerance)) return false;
+        return true;
+    }
+    if (actual.is_object() && expected.is_object()) {
+        if (actual.size() != expected.size()) return false;
+        for (auto it = expected.begin(); it != expected.end(); ++it)
+            if (!actual.contains(it.key()) || !valuesMatch(actual[it.key()], it.value(), tolerance))
+                return false;
+        return true;
+    }
+    return actual == expected;
+}
+
+double defaultTolerance(const json& expected) {
+    double largest = 0;
+    if (expected.is_number()) largest = std::fabs(expected.get<double>());
+    if (expected.is_array())
+        for (const json& e : expected)
+            if (e.is_number()) largest = std::max(largest, std::fabs(e.get<double>()));
+    return 1e-5 * std::max(1.0, largest);
+}
+
+} // namespace tether::app

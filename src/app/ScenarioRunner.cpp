@@ -1,0 +1,431 @@
+#include "app/ScenarioRunner.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Scenario.h"
+#include "platform/adsdk/AdSdkSettings.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Trace.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/reflect/TypeRegistry.h"
+#include "platform/reflect/ValueCodec.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/EventSystem.h"
+
+namespace tether::app {
+
+using json = nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Turns log lines and trace events into trace lines stamped with the frame
+// (from 1: what happens while the first scene loads belongs to frame 1) and
+// the game time frame × dt.
+class TraceWriter : public TraceSink, public LogSink {
+  public:
+    TraceWriter(const Engine& engine, double dt, bool quiet,
+                std::function<void(const std::string&)> out)
+        : m_engine(engine), m_dt(dt), m_quiet(quiet), m_out(std::move(out)) {}
+    /// Tearing the run down is not part of it.
+    void mute() { m_quiet = true; }
+
+    void event(std::string_view members) override { line(members); }
+    void write(LogLevel level, std::string_view message) override {
+        line("\"log\":" + jsonQuote(message) + ",\"level\":\"" + logLevelName(level) + "\"");
+    }
+
+  private:
+    void line(std::string_view members) {
+        if (m_quiet) return;
+        const int64_t frame = std::max<int64_t>(1, m_engine.frameCount());
+        const double t = std::round(static_cast<double>(frame) * m_dt * 1e6) / 1e6;
+        std::string text = "{\"frame\":" + std::to_string(frame) + ",\"t\":" + json(t).dump();
+        if (!members.empty()) text += ",";
+        text += members;
+        text += "}";
+        m_out(text);
+    }
+    const Engine& m_engine;
+    double m_dt;
+    bool m_quiet;
+    std::function<void(const std::string&)> m_out;
+};
+
+// The scene name a scene file declares; its file name when it declares none.
+std::string sceneNameOf(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    json doc = json::parse(in, nullptr, false);
+    if (doc.is_object() && doc.contains("scene") && doc["scene"].is_string())
+        return doc["scene"].get<std::string>();
+    return fs::path(file).stem().string();
+}
+
+// Game values are single precision: print 1.6f as 1.6, not 1.600000023841858.
+void tidyFloats(json& j) {
+    if (j.is_number_float()) {
+        char buf[32];
+        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<float>(j.get<double>()));
+        if (ec == std::errc()) j = std::strtod(std::string(buf, end).c_str(), nullptr);
+    } else if (j.is_structured()) {
+        for (json& e : j)
+            tidyFloats(e);
+    }
+}
+
+Vec2 vec2Of(const json& j) {
+    return Vec2(j[0].get<float>(), j[1].get<float>());
+}
+
+TouchPhase phaseOf(const std::string& name) {
+    if (name == "began") return TouchPhase::Began;
+    if (name == "moved") return TouchPhase::Moved;
+    if (name == "stationary") return TouchPhase::Stationary;
+    if (name == "ended") return TouchPhase::Ended;
+    return TouchPhase::Canceled;
+}
+
+class Run {
+  public:
+    Run(const Scenario& scenario, const RunSettings& settings)
+        : m_sc(scenario), m_settings(settings), m_engine(std::make_unique<Engine>()),
+          m_trace(*m_engine, scenario.dt, settings.quiet, settings.traceLine) {}
+
+    ~Run() {
+        // Leave nothing of this run behind for the next one in the same process,
+        // and print nothing of the teardown (onDestroy hooks may log).
+        m_trace.mute();
+        InputFeed::reset();
+        m_engine.reset();
+        PrefStore::use(nullptr);
+        Trace::setSink(nullptr);
+        Log::removeSink(&m_trace);
+    }
+
+    int execute() {
+        Log::addSink(&m_trace);
+        Trace::setSink(&m_trace);
+        std::string error;
+        if (!setUp(error)) return fail(error);
+        for (const Step& step : m_sc.steps) {
+            if (!runStep(step, error)) {
+                std::string label = step.name + (step.path.empty() ? "" : " " + step.path);
+                return fail("step " + std::to_string(step.number) + " (" + label + "): " + error);
+            }
+        }
+        return m_expectFailed ? RunExpectFailed : RunOk;
+    }
+
+  private:
+    int fail(const std::string& message) {
+        m_settings.errorLine("tether run: " + m_sc.file + ": " + message);
+        return RunError;
+    }
+
+    bool setUp(std::string& error) {
+        InputFeed::reset();
+        InputFeed::screenSize(m_sc.screenWidth, m_sc.screenHeight);
+        Random::seed(m_sc.seed);
+
+        std::unique_ptr<PrefBackend> store;
+        if (m_sc.prefsFile.empty()) {
+            store = PrefStore::memory();
+        } else if (!(store = PrefStore::openFile(m_sc.prefsFile, error))) {
+            error = "\"prefs_file\": cannot open " + m_sc.prefsFile + ": " + error;
+            return false;
+        }
+        for (const auto& [key, value] : m_sc.prefs)
+            store->write(key, value);
+        PrefStore::use(std::move(store));
+
+        if (m_sc.sdk && !configureAdSimulator(m_sc.sdk->dump(), error)) {
+            error = "\"sdk\": " + error;
+            return false;
+        }
+        if (m_settings.loadScenes && !loadFirstScene(error)) return false;
+        if (m_settings.setup) m_settings.setup(*m_engine);
+        return true;
+    }
+
+    bool loadFirstScene(std::string& error) {
+        m_scenes = &m_engine->service<SceneManager>();
+        m_scenes->onLoaded(
+            [](const std::string& name) { Trace::event("\"scene\":" + jsonQuote(name)); });
+        // The game's build file also names the layers and tags every scene uses.
+        std::string buildError;
+        const bool gameBuild =
+            m_scenes->loadBuildFile(SceneManager::defaultBuildFile(), buildError);
+        if (m_sc.customBuild) {
+            std::vector<SceneManager::BuildEntry> entries;
+            for (const std::string& file : m_sc.buildFiles)
+                entries.push_back({sceneNameOf(file), file});
+            m_scenes->setBuildList(std::move(entries));
+        } else if (!gameBuild) {
+            error = "cannot read the game's build list: " + buildError;
+            return false;
+        }
+        std::string name;
+        if (m_sc.start) {
+            name = *m_sc.start;
+        } else {
+            const auto& build = m_scenes->buildList();
+            if (m_sc.startIndex >= static_cast<int>(build.size())) {
+                error = "\"start\": no scene at build index " + std::to_string(m_sc.startIndex);
+                return false;
+            }
+            name = build[m_sc.startIndex].name;
+        }
+        if (!m_scenes->loadNow(name, error)) {
+            // Every problem is in the log; one line here.
+            const size_t newline = error.find('\n');
+            if (newline != std::string::npos)
+                error = error.substr(0, newline) + " (and more, see the log)";
+            error = "\"start\": scene \"" + name + "\" cannot be loaded: " + error;
+            return false;
+        }
+        return true;
+    }
+
+    void stepFrame() {
+        m_engine->step(m_sc.dt);
+        // A key tapped before this frame goes up in the next one.
+        for (const std::string& key : m_taps)
+            InputFeed::keyUp(key);
+        m_taps.clear();
+    }
+
+    GameObject* object(const Step& step, std::string& error) {
+        GameObject* o = m_engine->findPath(step.path);
+        if (!o) error = "no object at this path";
+        return o;
+    }
+
+    // The object itself for the GameObject pseudo-type, else its first
+    // component of the step's type.
+    Object* target(const Step& step, std::string& error) {
+        GameObject* o = object(step, error);
+        if (!o) return nullptr;
+        if (step.type == &TypeRegistry::global().gameObjectType()) return o;
+        for (const auto& c : o->components())
+            if (step.type->isInstance(c.get())) return c.get();
+        error = "the object has no " + step.type->name;
+        return nullptr;
+    }
+
+    bool read(const Step& step, json& value, std::string& error) {
+        Object* t = target(step, error);
+        if (!t || !getFieldPath(*step.type, instancePointer(t), step.member, value, error))
+            return false;
+        tidyFloats(value);
+        return true;
+    }
+
+    std::string placeMembers(const Step& step) const {
+        std::string s = jsonQuote(step.path);
+        if (step.spec.contains("type")) s += ",\"type\":" + jsonQuote(step.type->name);
+        s += ",\"field\":" + jsonQuote(step.member);
+        return s;
+    }
+
+    bool runStep(const Step& step, std::string& error) {
+        const json& s = step.spec;
+        const json& v = s[step.name];
+        switch (step.kind) {
+        case StepKind::Frames:
+            for (int64_t i = 0, n = v.get<int64_t>(); i < n; ++i)
+                stepFrame();
+            return true;
+        case StepKind::Seconds:
+            for (long i = 0, n = std::lround(v.get<double>() / m_sc.dt); i < n; ++i)
+                stepFrame();
+            return true;
+        case StepKind::Call: {
+            Object* t = target(step, error);
+            if (!t) return false;
+            Arg arg;
+            LiveResolver resolver;
+            const json* argJson = s.contains("arg") ? &s["arg"] : nullptr;
+            const MethodInfo* m =
+                resolveCall(*step.type, step.member, argJson, resolver, arg, error);
+            if (!m) return false;
+            try {
+                m->call(t, arg);
+            } catch (const std::exception& e) {
+                // The game's fault, not the scenario's: logged the way the frame logs a hook.
+                Log::error(step.type->name + "." + step.member + " on " + step.path +
+                           " threw: " + e.what());
+            }
+            return true;
+        }
+        case StepKind::Set: {
+            Object* t = target(step, error);
+            LiveResolver resolver;
+            return t && setFieldPath(*step.type, instancePointer(t), step.member, s["value"],
+                                     resolver, error);
+        }
+        case StepKind::Get: {
+            json value;
+            if (!read(step, value, error)) return false;
+            Trace::event("\"get\":" + placeMembers(step) + ",\"value\":" + value.dump());
+            return true;
+        }
+        case StepKind::Expect: {
+            json value;
+            if (!read(step, value, error)) return false;
+            const json& expected = s["equals"];
+            const double tolerance =
+                s.contains("tolerance") ? s["tolerance"].get<double>() : defaultTolerance(expected);
+            const bool ok = valuesMatch(value, expected, tolerance);
+            Trace::event("\"expect\":" + placeMembers(step) + ",\"ok\":" + (ok ? "true" : "false") +
+                         ",\"value\":" + value.dump() + ",\"equals\":" + expected.dump());
+            if (!ok) {
+                m_expectFailed = true;
+                m_settings.errorLine("tether run: " + m_sc.file + ": step " +
+                                     std::to_string(step.number) + " (expect " + step.path +
+                                     "): " + step.member + " is " + value.dump() + ", expected " +
+                                     expected.dump());
+            }
+            return true;
+        }
+        case StepKind::Key:
+            InputFeed::keyDown(v.get<std::string>());
+            m_taps.push_back(v.get<std::string>());
+            return true;
+        case StepKind::Hold:
+            InputFeed::keyDown(v.get<std::string>());
+            return true;
+        case StepKind::Release:
+            InputFeed::keyUp(v.get<std::string>());
+            return true;
+        case StepKind::MouseDown:
+            InputFeed::mouseDown(v.get<int>());
+            return true;
+        case StepKind::MouseUp:
+            InputFeed::mouseUp(v.get<int>());
+            return true;
+        case StepKind::MouseAxes:
+            InputFeed::mouseAxes(v[0].get<float>(), v[1].get<float>());
+            return true;
+        case StepKind::Touches: {
+            std::vector<Touch> touches;
+            for (const json& t : v) {
+                Touch touch;
+                touch.fingerId = t.value("id", 0);
+                touch.phase = phaseOf(t["phase"].get<std::string>());
+                if (t.contains("position")) touch.position = vec2Of(t["position"]);
+                if (t.contains("delta")) touch.deltaPosition = vec2Of(t["delta"]);
+                touches.push_back(touch);
+            }
+            InputFeed::touches(touches);
+            return true;
+        }
+        case StepKind::Click: {
+            GameObject* o = object(step, error);
+            return o && EventSystem::click(*o, error);
+        }
+        case StepKind::Pointer: {
+            GameObject* o = object(step, error);
+            if (!o) return false;
+            const std::string event = s["event"].get<std::string>();
+            const PointerEventKind kind = event == "down"   ? PointerEventKind::Down
+                                          : event == "drag" ? PointerEventKind::Drag
+                                                            : PointerEventKind::Up;
+            // Without a position the pointer stays where it last was.
+            if (s.contains("position")) m_pointer = vec2Of(s["position"]);
+            return EventSystem::pointer(*o, kind, m_pointer, error);
+        }
+        case StepKind::Move: {
+            GameObject* o = object(step, error);
+            if (!o) return false;
+            const json& p = s["position"];
+            o->transform().setPosition(
+                Vec3(p[0].get<float>(), p[1].get<float>(), p[2].get<float>()));
+            return true;
+        }
+        case StepKind::Sdk:
+            if (!configureAdSimulator(v.dump(), error)) return false;
+            return true;
+        }
+        return true;
+    }
+
+    const Scenario& m_sc;
+    const RunSettings& m_settings;
+    std::unique_ptr<Engine> m_engine;
+    TraceWriter m_trace;
+    SceneManager* m_scenes = nullptr;
+    std::vector<std::string> m_taps; // tapped keys: down in the coming frame, up in the one after
+    Vec2 m_pointer{0};
+    bool m_expectFailed = false;
+};
+
+RunSettings withDefaults(RunSettings s) {
+    if (!s.traceLine)
+        s.traceLine = [](const std::string& line) {
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            std::fputc('\n', stdout);
+        };
+    if (!s.errorLine)
+        s.errorLine = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    return s;
+}
+
+} // namespace
+
+int runScenarioJson(const json& doc, const std::string& file, const std::string& dir,
+                    const RunSettings& given) {
+    const RunSettings settings = withDefaults(given);
+    Scenario scenario;
+    scenario.file = file;
+    scenario.dir = dir;
+    std::string error;
+    if (!parseScenario(doc, scenario, error)) {
+        settings.errorLine("tether run: " + file + ": " + error);
+        return RunError;
+    }
+    Run run(scenario, settings);
+    int code = RunError;
+    try {
+        code = run.execute();
+    } catch (const std::exception& e) {
+        settings.errorLine("tether run: " + file + ": " + e.what());
+    }
+    std::fflush(stdout);
+    return code;
+}
+
+int runScenarioFile(const std::string& path, const RunSettings& given) {
+    const RunSettings settings = withDefaults(given);
+    std::error_code ec;
+    std::ifstream in(path, std::ios::binary);
+    if (fs::is_directory(path, ec) || !in) {
+        settings.errorLine("tether run: " + path + ": no such scenario file");
+        return RunError;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    json doc;
+    try {
+        doc = json::parse(text.str());
+    } catch (const json::parse_error& e) {
+        std::string what = e.what();
+        if (const size_t cut = what.find("] "); cut != std::string::npos)
+            what = what.substr(cut + 2);
+        settings.errorLine("tether run: " + path + ": malformed JSON: " + what);
+        return RunError;
+    }
+    return runScenarioJson(doc, path, fs::path(path).parent_path().string(), settings);
+}
+
+} // namespace tether::app

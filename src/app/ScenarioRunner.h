@@ -1,0 +1,35 @@
+#pragma once
+// `tether run`: drives the engine through a scenario's steps and turns
+// everything observable into one JSON line each (docs/scenario-format.md).
+#include <functional>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace tether {
+class Engine;
+}
+
+namespace tether::app {
+
+struct RunSettings {
+    bool quiet = false;
+    /// Where trace lines (without their newline) and the one error line go;
+    /// default: standard output and standard error.
+    std::function<void(const std::string&)> traceLine;
+    std::function<void(const std::string&)> errorLine;
+    /// Tests without scene files: skip the build list and the first scene
+    /// and make objects in code here instead.
+    bool loadScenes = true;
+    std::function<void(Engine&)> setup;
+};
+
+/// Exit codes of a run.
+enum RunExit { RunOk = 0, RunExpectFailed = 1, RunError = 2 };
+
+int runScenarioFile(const std::string& path, const RunSettings& settings);
+/// `file` names the scenario in messages; relative paths start at `dir`.
+int runScenarioJson(const nlohmann::json& doc, const std::string& file, const std::string& dir,
+                    const RunSettings& settings);
+
+} // namespace tether::app
