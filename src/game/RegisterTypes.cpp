@@ -1,12 +1,21 @@
 #include "game/RegisterTypes.h"
 
+#include "flow/ElvatorSave.h"
+#include "flow/EventObjectDisabler.h"
+#include "flow/GameManager.h"
+#include "flow/SaveChapter.h"
+#include "flow/SaveOnComplete.h"
+
 #include "interaction/Applicables.h"
 #include "interaction/InteractableObject.h"
 #include "interaction/RequirementObj.h"
 #include "platform/PlatformTypes.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "player/FirstPersonController.h"
 #include "player/Item.h"
 #include "player/PlayerCollection.h"
+#include "ui/GuidanceManager.h"
+#include "world/Elvator.h"
 
 namespace tether {
 
@@ -15,14 +24,28 @@ void registerAllTypes(TypeRegistry& r) {
     // Game components, by subsystem. Bases come before the types that derive
     // from them.
 
+    // Game flow
+    r.component<GameManager>("GameManager");
+    r.component<EventObjectDisabler>("EventObjectDisabler");
+    r.component<SaveOnComplete>("SaveOnComplete");
+    r.component<SaveChapter>("SaveChapter");
+    r.component<ElvatorSave>("ElvatorSave");
+
     // Player
     r.asset<Item>("Item");
     r.component<PlayerCollection>("PlayerCollection");
+    r.component<FirstPersonController>("FirstPersonController");
 
     // Interaction
     r.abstractComponent<Applicables>("Applicables");
     r.component<InteractableObject>("InteractableObject");
     r.asset<RequirementObj>("RequirementObj");
+
+    // World
+    r.component<Elvator>("Elvator");
+
+    // Guidance and UI
+    r.component<GuidanceManager>("GuidanceManager");
 }
 
 void registerAllTypes() {

@@ -1,0 +1,26 @@
+#pragma once
+#include "flow/SaveChapter.h"
+#include "platform/core/Component.h"
+
+namespace tether {
+
+template <class T>
+class TypeBuilder;
+class GameManager;
+
+/// Replays the elevator's save markers when chapter 2 or 3 starts: the
+/// elevator is then already where those chapters found it.
+class ElvatorSave : public Component {
+  public:
+    /// The group whose scene-set SOCs list holds the elevator's markers.
+    Ref<SaveChapter> SaveEvlator;
+
+    void start() override;
+
+    static void reflect(TypeBuilder<ElvatorSave>& t);
+
+  private:
+    Ref<GameManager> m_gameManager;
+};
+
+} // namespace tether
