@@ -44,9 +44,9 @@ Vec3 readCurrent(const TweenSlot& s, Object& target) {
     case TweenKind::Yaw:
         return Vec3(transformOf(target).eulerAngles().y, 0, 0);
     case TweenKind::Float:
-        return Vec3(s.getFloat ? s.getFloat(target) : s.to.x, 0, 0);
+        return Vec3(s.ends->getFloat ? s.ends->getFloat(target) : s.to.x, 0, 0);
     case TweenKind::Vector:
-        return s.getVec3 ? s.getVec3(target) : s.to;
+        return s.ends->getVec3 ? s.ends->getVec3(target) : s.to;
     case TweenKind::Value:
         break;
     }
@@ -55,7 +55,7 @@ Vec3 readCurrent(const TweenSlot& s, Object& target) {
 
 // The start step reads where a "to" tween starts from.
 void captureFrom(TweenSlot& s, Object& target) {
-    if (s.fromGiven) return;
+    if (s.ends->fromGiven) return;
     s.from = readCurrent(s, target);
     if (s.kind == TweenKind::Yaw) s.to.x = s.from.x + math::deltaAngle(s.from.x, s.to.x);
 }
@@ -109,9 +109,9 @@ void apply(const TweenSlot& s, Object& target, float t) {
 float progressAt(const TweenSlot& s, bool done) {
     if (done) return s.pingPong ? 0.f : 1.f;
     double q = s.elapsed / s.duration;
+    if (!s.pingPong) return static_cast<float>(q); // below 1, or it would be done
     const double nearest = std::round(q);
     if (std::abs(q - nearest) * s.duration < Time::kEpsilon) q = nearest;
-    if (!s.pingPong) return static_cast<float>(q);
     const double pass = std::floor(q);
     const double f = q - pass;
     return static_cast<float>(static_cast<int64_t>(pass) % 2 == 0 ? f : 1 - f);
@@ -134,7 +134,7 @@ bool Tween::alive() const {
 }
 
 Tween& Tween::onStart(std::function<void()> callback) {
-    if (TweenSlot* s = slot()) s->onStart = std::move(callback);
+    if (TweenSlot* s = slot()) s->ends->onStart = std::move(callback);
     return *this;
 }
 Tween& Tween::onUpdate(std::function<void(float)> callback) {
@@ -142,7 +142,7 @@ Tween& Tween::onUpdate(std::function<void(float)> callback) {
     return *this;
 }
 Tween& Tween::onComplete(std::function<void()> callback) {
-    if (TweenSlot* s = slot()) s->onComplete = std::move(callback);
+    if (TweenSlot* s = slot()) s->ends->onComplete = std::move(callback);
     return *this;
 }
 Tween& Tween::setEase(Ease ease) {
@@ -164,7 +164,7 @@ Tween Tweens::value(Object& owner, float from, float to, float duration) {
     TweenSlot* s = t.slot();
     s->from = Vec3(from, 0, 0);
     s->to = Vec3(to, 0, 0);
-    s->fromGiven = true;
+    s->ends->fromGiven = true;
     return t;
 }
 
@@ -206,7 +206,7 @@ Tween Tweens::rotateYaw(Transform& target, float yaw, float duration) {
 Tween Tweens::floatTo(Object& target, FloatGetter get, FloatSetter set, float to, float duration) {
     Tween t = TweenService::current().start(TweenKind::Float, target, duration);
     TweenSlot* s = t.slot();
-    s->getFloat = get;
+    s->ends->getFloat = get;
     s->setFloat = set;
     s->to = Vec3(to, 0, 0);
     return t;
@@ -215,7 +215,7 @@ Tween Tweens::vec3To(Object& target, Vec3Getter get, Vec3Setter set, const Vec3&
                      float duration) {
     Tween t = TweenService::current().start(TweenKind::Vector, target, duration);
     TweenSlot* s = t.slot();
-    s->getVec3 = get;
+    s->ends->getVec3 = get;
     s->setVec3 = set;
     s->to = to;
     return t;
@@ -253,45 +253,57 @@ TweenService& TweenService::current() {
 }
 
 void TweenService::reserve(size_t count) {
-    while (m_slots.size() < count) {
-        m_free.push_back(static_cast<uint32_t>(m_slots.size()));
-        m_slots.emplace_back();
+    while (m_capacity < count) {
+        const size_t n = size_t{1} << kChunkBits;
+        m_chunks.push_back(std::make_unique<TweenSlot[]>(n));
+        m_endChunks.push_back(std::make_unique<TweenSlotEnds[]>(n));
+        for (size_t i = 0; i < n; ++i)
+            m_chunks.back()[i].ends = &m_endChunks.back()[i];
+        m_capacity += 1u << kChunkBits;
     }
-    m_active.reserve(m_slots.size());
-    m_free.reserve(m_slots.size());
-    m_endedThisPhase.reserve(m_slots.size());
+    m_active.reserve(m_capacity);
+    m_free.reserve(m_capacity);
+    m_endedThisPhase.reserve(m_capacity);
 }
 
 Tween TweenService::start(TweenKind kind, Object& target, float duration) {
-    if (m_free.empty()) reserve(m_slots.size() * 2);
-    const uint32_t index = m_free.back();
-    m_free.pop_back();
-    TweenSlot& s = m_slots[index];
+    uint32_t index;
+    if (!m_free.empty()) {
+        index = m_free.back();
+        m_free.pop_back();
+    } else {
+        if (m_used == m_capacity) reserve(m_capacity * 2);
+        index = m_used++; // never used before
+    }
+    TweenSlot& s = at(index);
     const uint32_t generation = s.generation;
+    TweenSlotEnds& ends = *s.ends;
     s = TweenSlot{};
+    ends = TweenSlotEnds{};
+    s.ends = &ends;
     s.generation = generation;
     s.kind = kind;
     s.target = &target;
     s.duration = duration > 0 ? duration : 0;
-    s.createdFrame = m_engine.frameCount();
+    ends.createdFrame = m_engine.frameCount();
     s.live = true;
     m_active.push_back(index);
     return Tween(this, index, generation);
 }
 
 TweenSlot* TweenService::slot(uint32_t index, uint32_t generation) {
-    if (index >= m_slots.size()) return nullptr;
-    TweenSlot& s = m_slots[index];
+    if (index >= m_used) return nullptr;
+    TweenSlot& s = at(index);
     return s.live && s.generation == generation ? &s : nullptr;
 }
 
 void TweenService::end(uint32_t index) {
-    TweenSlot& s = m_slots[index];
+    TweenSlot& s = at(index);
     s.live = false;
     ++s.generation;
-    s.onStart = nullptr;
     s.onUpdate = nullptr;
-    s.onComplete = nullptr;
+    s.ends->onStart = nullptr;
+    s.ends->onComplete = nullptr;
     m_endedThisPhase.push_back(index);
 }
 
@@ -305,13 +317,14 @@ void TweenService::tweens(float) {
 
     // Ended slots go back to the pool only now, so that none is reused while
     // the pass above still lists it.
-    std::erase_if(m_active, [this](uint32_t index) { return !m_slots[index].live; });
+    if (m_endedThisPhase.empty()) return;
+    std::erase_if(m_active, [this](uint32_t index) { return !at(index).live; });
     m_free.insert(m_free.end(), m_endedThisPhase.begin(), m_endedThisPhase.end());
     m_endedThisPhase.clear();
 }
 
 void TweenService::run(uint32_t index, int64_t frame, double dt) {
-    TweenSlot& s = m_slots[index];
+    TweenSlot& s = at(index);
     if (!s.live) return;
     try {
         if (!s.target) return end(index); // its object is gone: end quietly
@@ -321,19 +334,20 @@ void TweenService::run(uint32_t index, int64_t frame, double dt) {
             // Started after the tweens phase (or between frames): this
             // frame's time counts already.
             s.started = true;
-            advance = s.createdFrame < frame;
+            advance = s.ends->createdFrame < frame;
             captureFrom(s, *s.target.get());
-            if (s.onStart) s.onStart();
+            if (s.ends->onStart) s.ends->onStart();
             if (!s.target) return end(index);
         }
         if (advance) s.elapsed += dt;
         const bool done = s.elapsed >= totalTime(s) - Time::kEpsilon || s.duration <= 0;
-        const float eased = applyEase(s.ease, progressAt(s, done));
+        const float progress = progressAt(s, done);
+        const float eased = s.ease == Ease::Linear ? progress : applyEase(s.ease, progress);
         apply(s, *s.target.get(), eased);
         if (s.onUpdate)
             s.onUpdate(s.kind == TweenKind::Value ? mix(s.from.x, s.to.x, eased) : eased);
         if (!done) return;
-        if (s.onComplete && s.target) s.onComplete();
+        if (s.ends->onComplete && s.target) s.ends->onComplete();
         end(index);
     } catch (const std::exception& e) {
         Log::error(std::string(e.what()) + " in a tween callback");

@@ -5,8 +5,8 @@
 // on: once that object is destroyed the tween ends quietly, without further
 // callbacks. Timing against the frame is in docs/frame-order.md ("Tweens").
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -108,14 +108,25 @@ enum class TweenKind : uint8_t {
     Vector,
 };
 
-/// One pooled tween. Plain data; the service reuses slots.
+/// What a pooled tween needs only at its start and end, kept apart so that
+/// the per-frame pass walks less memory.
+struct TweenSlotEnds {
+    int64_t createdFrame = 0;
+    bool fromGiven = false;
+    FloatGetter getFloat = nullptr;
+    Vec3Getter getVec3 = nullptr;
+    std::function<void()> onStart;
+    std::function<void()> onComplete;
+};
+
+/// One pooled tween: what every step reads. Plain data; the service reuses
+/// slots.
 struct TweenSlot {
     double elapsed = 0;
     Vec3 from{0}, to{0};
     float duration = 0;
     int32_t loops = 1;
     uint32_t generation = 1;
-    int64_t createdFrame = 0;
     Ref<Object> target;
     TweenKind kind = TweenKind::Value;
     int8_t axis = -1; // -1: the whole vector
@@ -123,14 +134,10 @@ struct TweenSlot {
     bool live = false;
     bool started = false;
     bool pingPong = false;
-    bool fromGiven = false;
-    FloatGetter getFloat = nullptr;
     FloatSetter setFloat = nullptr;
-    Vec3Getter getVec3 = nullptr;
     Vec3Setter setVec3 = nullptr;
-    std::function<void()> onStart;
     std::function<void(float)> onUpdate;
-    std::function<void()> onComplete;
+    TweenSlotEnds* ends = nullptr; // this slot's half in the service's other table
 };
 
 /// Runs every live tween in the tweens phase of the frame. Owned by the
@@ -154,7 +161,16 @@ class TweenService : public System {
     void end(uint32_t index);
 
     Engine& m_engine;
-    std::deque<TweenSlot> m_slots;  // a deque, so that slots stay put while the pool grows
+    // Slots in fixed chunks: they stay put while the pool grows (a callback may
+    // start tweens mid-pass) and sit next to each other for the pass.
+    static constexpr uint32_t kChunkBits = 10;
+    TweenSlot& at(uint32_t index) {
+        return m_chunks[index >> kChunkBits][index & ((1u << kChunkBits) - 1)];
+    }
+    std::vector<std::unique_ptr<TweenSlot[]>> m_chunks;
+    std::vector<std::unique_ptr<TweenSlotEnds[]>> m_endChunks;
+    uint32_t m_capacity = 0;
+    uint32_t m_used = 0;            // slots below this index have been handed out
     std::vector<uint32_t> m_active; // in start order
     std::vector<uint32_t> m_free;
     std::vector<uint32_t> m_endedThisPhase;
