@@ -3,6 +3,11 @@
 #include "platform/anim/AnimationPlayer.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/ClipTransition.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/spline/SplineComputer.h"
 #include "platform/spline/SplineFollower.h"
@@ -28,6 +33,14 @@ void registerPlatformTypes(TypeRegistry& r) {
     r.component<SplineComputer>("SplineComputer");
     r.component<SplineFollower>("SplineFollower");
     r.component<SplineRenderer>("SplineRenderer");
+
+    // Physics: colliders, bodies, the character controller.
+    r.abstractComponent<Collider>("Collider");
+    r.component<BoxCollider, Collider>("BoxCollider");
+    r.component<SphereCollider, Collider>("SphereCollider");
+    r.component<CapsuleCollider, Collider>("CapsuleCollider");
+    r.component<CharacterController, Collider>("CharacterController");
+    r.component<Rigidbody>("Rigidbody");
 }
 
 } // namespace tether

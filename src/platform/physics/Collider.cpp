@@ -1,0 +1,37 @@
+#include "platform/physics/Collider.h"
+
+#include "platform/core/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/reflect/TypeRegistry.h"
+
+namespace tether {
+
+Collider::~Collider() {
+    if (m_world) m_world->remove(*this);
+}
+
+void Collider::awake() {
+    validate();
+}
+
+void Collider::onEnable() {
+    PhysicsWorld::of(Engine::current()).add(*this);
+}
+
+void Collider::onDisable() {
+    if (m_world) m_world->remove(*this);
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+    for (const Transform* t = &transform(); t; t = t->parent())
+        for (auto& c : t->gameObject().components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->live()) return rb;
+    return nullptr;
+}
+
+void Collider::reflect(TypeBuilder<Collider>& t) {
+    t.computed<bool>("inWorld", [](Collider& c) { return c.inWorld(); });
+}
+
+} // namespace tether

@@ -1,0 +1,84 @@
+#pragma once
+// The Bullet side of the physics world. Only platform/physics and the
+// benchmarks include this header; game code never sees a Bullet type.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/core/Contact.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace tether {
+
+/// One collider's presence in the Bullet world.
+struct ColliderProxy {
+    enum Kind : uint8_t {
+        Static,     // never moved since it was added
+        Kinematic,  // follows its transform (kinematic body, moved collider, child of a body)
+        Dynamic,    // a simulated body: moves its object
+        Controller, // a character controller's capsule
+    };
+    Collider* collider = nullptr;
+    uint32_t id = 0;  // never reused; orders contact pairs
+    size_t index = 0; // place in Impl::proxies
+    Kind kind = Static;
+    bool trigger = false;
+    bool built = false;
+    bool moved = false;            // was moved by code at least once
+    bool movedNow = false;         // scratch for the current sync
+    Rigidbody* body = nullptr;     // the body this collider carries
+    Rigidbody* attached = nullptr; // its attached body, as built
+    ColliderShape shape;
+    std::unique_ptr<btCollisionShape> btShape;
+    std::unique_ptr<btCollisionObject> object; // a btRigidBody for bodies
+    Vec3 pos{0};                               // object pose last applied or written
+    Quat rot{1, 0, 0, 0};
+};
+
+bool pairReports(const ColliderProxy& a, const ColliderProxy& b);
+struct PairFilter;
+
+struct PhysicsWorld::Impl {
+    Impl();
+    ~Impl();
+
+    static btTransform poseOf(const ColliderProxy& p, const Vec3& pos, const Quat& rot);
+    void build(ColliderProxy& p);
+    void unbuild(ColliderProxy& p);
+    void applyPending(Rigidbody& rb);
+    void sync();
+    void writeBack();
+    void findEnters();
+    void deliver();
+
+    struct Enter {
+        uint64_t key = 0;
+        Ref<Collider> a, b;
+        bool trigger = false;
+        std::array<ContactPoint, 4> contacts{};
+        uint32_t count = 0;
+    };
+
+    Engine* engine = nullptr;
+    std::unique_ptr<PairFilter> filter; // outlives the world that calls it
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world;
+
+    std::vector<std::unique_ptr<ColliderProxy>> proxies;
+    uint32_t nextId = 1;
+    int64_t syncFrame = -1;
+    uint64_t syncStep = ~uint64_t(0);
+    uint64_t stepCount = 0;
+    std::vector<uint64_t> touching, touchingNext; // sorted pair keys
+    std::vector<Enter> enters;
+    std::vector<ColliderProxy*> moved;
+};
+
+} // namespace tether

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsTestSupport.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "support/EngineFixture.h"
+
+namespace tether::testing {
+namespace {
+
+using PhysicsTest = EngineFixture;
+
+bool hasLineStarting(const LogCapture& log, const std::string& prefix) {
+    for (auto& l : log.lines)
+        if (l.text.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+TEST_F(PhysicsTest, DroppedBodyComesToRestOnTheFloorAndReportsOneCollision) {
+    BoxCollider& floor = makeBox(engine, "Floor", {0, -0.5f, 0}, {20, 1, 20});
+    floor.gameObject().setTag("ground");
+    auto& floorHits = floor.gameObject().addComponent<ContactCounter>();
+    Rigidbody& ball = makeBody(engine, "Ball", {0, 3, 0});
+    auto& ballHits = ball.gameObject().addComponent<ContactCounter>();
+
+    stepSeconds(4);
+    EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.03f);
+    EXPECT_LT(glm::length(ball.velocity()), 0.05f);
+    EXPECT_EQ(ballHits.collisions, 1);
+    EXPECT_EQ(floorHits.collisions, 1);
+    EXPECT_EQ(ballHits.lastCollision.gameObject->tag(), "ground");
+    EXPECT_EQ(ballHits.lastCollision.rigidbody, nullptr);
+    EXPECT_EQ(floorHits.lastCollision.rigidbody, &ball);
+    ASSERT_GT(ballHits.lastCollision.contactCount, 0u);
+    EXPECT_NEAR(ballHits.lastCollision.contacts[0].point.y, 0.0f, 0.1f);
+    EXPECT_GT(ballHits.lastCollision.contacts[0].normal.y, 0.9f); // away from the floor
+}
+
+TEST_F(PhysicsTest, TriggerMovedByCodeEntersEachColliderOnceWhileItStaysInside) {
+    makeBox(engine, "Wall", {3, 0, 0}, {1, 1, 1});
+    makeBox(engine, "Zone", {6, 0, 0}, {1, 1, 1}, true);
+    BoxCollider& tip = makeBox(engine, "Tip", {0, 0, 0}, {0.2f, 0.2f, 0.2f}, true);
+    auto& tipHits = tip.gameObject().addComponent<ContactCounter>();
+    stepFrames(2);
+    EXPECT_EQ(tipHits.triggers, 0); // static against static reports nothing
+
+    for (int i = 0; i < 60; ++i) {
+        tip.transform().setPosition({3.0f + 0.05f * static_cast<float>(i % 5), 0, 0});
+        stepFrames(1);
+    }
+    EXPECT_EQ(tipHits.triggers, 1);
+    tip.transform().setPosition({6, 0, 0});
+    stepFrames(5);
+    EXPECT_EQ(tipHits.triggers, 2);
+    EXPECT_EQ(tipHits.others, (std::vector<std::string>{"Wall", "Zone"}));
+    tip.transform().setPosition({3, 0, 0});
+    stepFrames(1);
+    EXPECT_EQ(tipHits.triggers, 3); // leaving and coming back enters again
+}
+
+TEST_F(PhysicsTest, ContactsReachDisabledComponentsOfActiveObjectsAndBothSides) {
+    BoxCollider& zone = makeBox(engine, "Zone", {0, 0, 0}, {2, 2, 2}, true);
+    auto& zoneHits = zone.gameObject().addComponent<ContactCounter>();
+    zoneHits.setEnabled(false);
+    CharacterController& player = makePlayer(engine, {5, 0, 0});
+    auto& playerHits = player.gameObject().addComponent<ContactCounter>();
+    stepFrames(1);
+    player.transform().setPosition({0, 0, 0});
+    stepFrames(3);
+    EXPECT_EQ(zoneHits.triggers, 1);
+    EXPECT_EQ(playerHits.triggers, 1);
+    EXPECT_EQ(zoneHits.others, std::vector<std::string>{"Player"});
+    EXPECT_EQ(playerHits.others, std::vector<std::string>{"Zone"});
+}
+
+TEST_F(PhysicsTest, KinematicBodyTouchingTheControllerReportsACollisionToBoth) {
+    CharacterController& player = makePlayer(engine, {0, 1, 0});
+    auto& playerHits = player.gameObject().addComponent<ContactCounter>();
+    Rigidbody& monster = makeBody(engine, "Monster", {3, 1, 0}, 0.5f, true);
+    auto& monsterHits = monster.gameObject().addComponent<ContactCounter>();
+    for (int i = 0; i < 40; ++i) {
+        monster.transform().setPosition({3.0f - 0.1f * static_cast<float>(i), 1, 0});
+        stepFrames(1);
+    }
+    EXPECT_EQ(monsterHits.collisions, 1);
+    EXPECT_EQ(playerHits.collisions, 1);
+    EXPECT_EQ(monsterHits.lastCollision.gameObject->tag(), "Player");
+}
+
+TEST_F(PhysicsTest, ColliderFollowsAParentThatCodeMoves) {
+    GameObject& car = object("Car");
+    BoxCollider& floor = makeBox(engine, "Floor", {0, 0, 0}, {4, 0.2f, 4}, false, &car.transform());
+    stepFrames(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({0, 20, 0}, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.point.y, 0.1f, 1e-3f);
+    car.transform().setPosition({0, -6.5f, 0});
+    stepFrames(1);
+    ASSERT_TRUE(Physics::raycast({0, 20, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, &floor);
+    EXPECT_NEAR(hit.point.y, -6.4f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, RayCastsFindTheNearestColliderWithinDistanceOnTheMaskedLayers) {
+    const int interactable = Layers::nameToLayer("Interactable");
+    BoxCollider& near = makeBox(engine, "Near", {0, 0, 3}, {1, 1, 1});
+    BoxCollider& far = makeBox(engine, "Far", {0, 0, 8}, {1, 1, 1});
+    far.gameObject().setLayer(interactable);
+    makeBox(engine, "Zone", {0, 0, 1}, {1, 1, 1}, true);
+    stepFrames(1);
+
+    const LayerMask all{};
+    const LayerMask onlyInteractable = Layers::mask({"Interactable"});
+    struct Case {
+        const char* what;
+        float maxDistance;
+        LayerMask mask;
+        QueryTriggers triggers;
+        const char* expected; // nullptr: a miss
+        float distance;
+    } cases[] = {
+        {"trigger first by default", 100, all, QueryTriggers::UseGlobal, "Zone", 0.5f},
+        {"triggers ignored", 100, all, QueryTriggers::Ignore, "Near", 2.5f},
+        {"masked-out near box", 100, onlyInteractable, QueryTriggers::Ignore, "Far", 7.5f},
+        {"beyond its distance", 5, onlyInteractable, QueryTriggers::Ignore, nullptr, 0},
+        {"short of everything", 0.4f, all, QueryTriggers::Collide, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        const bool got =
+            Physics::raycast({0, 0, 0}, {0, 0, 2}, hit, c.maxDistance, c.mask, c.triggers);
+        ASSERT_EQ(got, c.expected != nullptr) << c.what;
+        if (!got) continue;
+        EXPECT_EQ(hit.collider->gameObject().name(), c.expected) << c.what;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.what;
+        EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f) << c.what;
+    }
+    Physics::setQueriesHitTriggers(false);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, &near);
+}
+
+TEST_F(PhysicsTest, DisabledOrInactiveCollidersLeaveTheWorld) {
+    BoxCollider& box = makeBox(engine, "Box", {0, 0, 3}, {1, 1, 1});
+    stepFrames(1);
+    EXPECT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}));
+    box.setEnabled(false);
+    EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}));
+    box.setEnabled(true);
+    box.gameObject().setActive(false);
+    EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}));
+    box.gameObject().setActive(true);
+    EXPECT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}));
+    engine.destroy(box.gameObject());
+    stepFrames(1);
+    EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}));
+    EXPECT_EQ(PhysicsWorld::of(engine).colliderCount(), 0u);
+}
+
+TEST_F(PhysicsTest, KinematicBodyMadeDynamicTakesAnImpulseAtOnce) {
+    Rigidbody& shard = makeBody(engine, "Shard", {0, 5, 0}, 0.2f, true);
+    shard.setUseGravity(false);
+    stepFrames(5);
+    EXPECT_FLOAT_EQ(shard.transform().position().y, 5.0f);
+    shard.setIsKinematic(false);
+    shard.addForce({4, 0, 0}, ForceMode::Impulse);
+    stepSeconds(0.5);
+    EXPECT_NEAR(shard.transform().position().x, 2.0f, 0.1f); // 4 units/s for half a second
+    EXPECT_NEAR(shard.transform().position().y, 5.0f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, BadColliderValuesAreReportedAtCreationAndDoNotCrash) {
+    makeBox(engine, "Crate", {0, 3, 0}, {-1, 1, 1});
+    GameObject& o = object("Lump");
+    o.setActive(false);
+    o.addComponent<SphereCollider>().radius = -0.5f;
+    auto& capsule = o.addComponent<CapsuleCollider>();
+    capsule.height = -2;
+    auto& rb = o.addComponent<Rigidbody>();
+    rb.setMass(0);
+    o.setActive(true);
+    stepFrames(3);
+    EXPECT_TRUE(hasLineStarting(log, "/Crate: BoxCollider.size: a size is negative"));
+    EXPECT_TRUE(hasLineStarting(log, "/Lump: SphereCollider.radius: negative radius"));
+    EXPECT_TRUE(hasLineStarting(log, "/Lump: CapsuleCollider.height: negative height"));
+    EXPECT_TRUE(hasLineStarting(log, "/Lump: Rigidbody.mass: a dynamic body needs a mass above 0"));
+    EXPECT_LT(o.transform().position().y, 0.0f); // it falls like a body of mass 1
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({0, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.point.y, 3.5f, 1e-3f); // the crate is a unit box
+}
+
+} // namespace
+} // namespace tether::testing
