@@ -246,12 +246,28 @@ struct GameObjectReflection {
     }
 };
 
+// Every component's on/off switch, so that scene data, scenarios and
+// `tether types` reach `enabled` like any other field.
+struct ComponentReflection {
+    static void reflect(TypeBuilder<Component>& t) {
+        t.computed<bool>(
+            "enabled", [](Component& c) { return c.enabled(); },
+            [](Component& c, const bool& v) { c.setEnabled(v); });
+    }
+};
+
 TypeRegistry::TypeRegistry() {
     TypeInfo& info = add("GameObject", TypeKind::Object, typeid(GameObject), typeid(void));
     info.isInstance = [](const Object* o) { return dynamic_cast<const GameObject*>(o) != nullptr; };
     m_gameObject = &info;
     TypeBuilder<GameObject> b(*this, info);
     GameObjectReflection::reflect(b);
+
+    // Registered before any component type, so each finds it as its base.
+    TypeInfo& component = add("Component", TypeKind::Component, typeid(Component), typeid(void));
+    component.isInstance = [](const Object* o) { return dynamic_cast<const Component*>(o) != nullptr; };
+    TypeBuilder<Component> cb(*this, component);
+    ComponentReflection::reflect(cb);
 }
 
 } // namespace tether
