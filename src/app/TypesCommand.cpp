@@ -17,6 +17,7 @@ using json = nlohmann::json;
 
 std::string baseName(const TypeInfo& t) {
     if (t.base) return t.base->name;
+    if (t.cpp == typeid(Component) || t.cpp == typeid(DataAsset)) return "";
     if (t.kind == TypeKind::Component) return "Component";
     if (t.kind == TypeKind::DataAsset) return "DataAsset";
     return "";
@@ -39,12 +40,12 @@ json describe(const TypeInfo& t) {
         }
     }
     json fields = json::array();
-    if (t.kind == TypeKind::Component)
-        fields.push_back({{"name", "enabled"}, {"type", "bool"}, {"default", true}});
     for (const FieldInfo* f : t.allFields()) {
         json entry = {{"name", f->name}, {"type", f->type.name()}};
         if (instance && !f->isProperty())
             entry["default"] = writeValue(f->type, f->address(instancePointer(instance.get())));
+        else if (f->name == "enabled" && t.kind == TypeKind::Component)
+            entry["default"] = true; // every component starts enabled
         else
             entry["default"] = nullptr;
         if (f->readOnly()) entry["readOnly"] = true;

@@ -304,8 +304,10 @@ void readComponent(const PendingComponent& p, LoadResolver& resolver,
     ValueErrors errors;
     if (entry.contains("fields")) {
         const json& fields = entry["fields"];
-        // `enabled` belongs to every component; types rarely declare it.
-        if (fields.is_object() && fields.contains("enabled") && !p.type->findField("enabled")) {
+        // Every component's `enabled` switch, read here for a plainer message
+        // than the property path gives.
+        const FieldInfo* own = p.type->findField("enabled");
+        if (fields.is_object() && fields.contains("enabled") && (!own || own->isProperty())) {
             readEnabled(fields["enabled"], *p.component, p.where, problems);
             json rest = fields;
             rest.erase("enabled");
