@@ -1,11 +1,15 @@
 #include "game/RegisterTypes.h"
 
+#include "ads/AdController.h"
+#include "ads/AdDataRotator.h"
+#include "ads/AdManager.h"
+#include "ads/adinit.h"
 #include "flow/ElvatorSave.h"
 #include "flow/EventObjectDisabler.h"
 #include "flow/GameManager.h"
+#include "flow/LoadLevel.h"
 #include "flow/SaveChapter.h"
 #include "flow/SaveOnComplete.h"
-
 #include "interaction/Applicables.h"
 #include "interaction/InteractableObject.h"
 #include "interaction/RequirementObj.h"
@@ -30,6 +34,7 @@ void registerAllTypes(TypeRegistry& r) {
     r.component<SaveOnComplete>("SaveOnComplete");
     r.component<SaveChapter>("SaveChapter");
     r.component<ElvatorSave>("ElvatorSave");
+    r.component<LoadLevel>("LoadLevel");
 
     // Player
     r.asset<Item>("Item");
@@ -46,6 +51,13 @@ void registerAllTypes(TypeRegistry& r) {
 
     // Guidance and UI
     r.component<GuidanceManager>("GuidanceManager");
+
+    // Ads
+    r.enumeration<GameState>("GameState", {{"Wait", 0}, {"Playing", 1}, {"End", 2}});
+    r.component<AdController>("AdController");
+    r.component<AdDataRotator>("AdDataRotator");
+    r.component<AdManager>("AdManager");
+    r.component<adinit>("adinit");
 }
 
 void registerAllTypes() {
