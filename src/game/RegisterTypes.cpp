@@ -18,6 +18,9 @@
 #include "player/FirstPersonController.h"
 #include "player/Item.h"
 #include "player/PlayerCollection.h"
+#include "tasks/Task.h"
+#include "tasks/TaskKey.h"
+#include "tasks/TaskManager.h"
 #include "ui/GuidanceManager.h"
 #include "world/Elvator.h"
 
@@ -45,6 +48,11 @@ void registerAllTypes(TypeRegistry& r) {
     r.abstractComponent<Applicables>("Applicables");
     r.component<InteractableObject>("InteractableObject");
     r.asset<RequirementObj>("RequirementObj");
+
+    // Tasks
+    r.abstractComponent<Task>("Task");
+    r.component<TaskManager>("TaskManager");
+    r.component<TaskKey, Task>("TaskKey");
 
     // World
     r.component<Elvator>("Elvator");
