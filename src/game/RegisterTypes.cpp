@@ -12,6 +12,8 @@
 #include "flow/SaveOnComplete.h"
 #include "interaction/Applicables.h"
 #include "interaction/InteractableObject.h"
+#include "interaction/OpenDoor.h"
+#include "interaction/Pole.h"
 #include "interaction/RequirementObj.h"
 #include "platform/PlatformTypes.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -48,6 +50,8 @@ void registerAllTypes(TypeRegistry& r) {
     r.abstractComponent<Applicables>("Applicables");
     r.component<InteractableObject>("InteractableObject");
     r.asset<RequirementObj>("RequirementObj");
+    r.component<OpenDoor, Applicables>("OpenDoor");
+    r.component<Pole>("Pole");
 
     // Tasks
     r.abstractComponent<Task>("Task");
