@@ -16,7 +16,8 @@ struct Touch {
 };
 
 /// This frame's input, as the game reads it. Keys are named by their
-/// character ("H", "G", "R") or name ("Space", "Escape").
+/// character ("H", "G", "R") or name ("Space", "Escape"), in any case.
+/// Screen positions are pixels from the bottom-left corner, y up.
 class Input {
   public:
     static bool getKeyDown(std::string_view key); // went down this frame
@@ -46,7 +47,11 @@ class InputFeed {
     static void mousePosition(Vec2 position);
     /// The touches of the next frame; the first also drives mouse button 0.
     static void touches(const std::vector<Touch>& touches);
+    /// The screen's size in pixels, in effect at once (default 1920 x 1080).
     static void screenSize(int width, int height);
+    /// Starts the engine's input service if it is not running yet, so that
+    /// services reading input in the input phase come after it.
+    static void install();
     /// Forgets every queued and current input (a new run).
     static void reset();
 };
