@@ -71,11 +71,8 @@ void Engine::step(double dt) {
 
     // 1. Service start-of-frame work (ad SDK reports), then a pending scene load.
     m_phase = 1;
-    for (System* s : m_systems)
-        s->frameStart();
-    if (m_sceneLoadHook && m_sceneLoadHook())
-        for (System* s : m_systems)
-            s->sceneLoaded();
+    eachSystem([&](System& s) { s.frameStart(); });
+    if (m_sceneLoadHook && m_sceneLoadHook()) eachSystem([&](System& s) { s.sceneLoaded(); });
 
     // 2. Creation and enabling happen when objects become active (scene loads
     //    run them in hierarchy order through activateLoaded).
@@ -90,22 +87,19 @@ void Engine::step(double dt) {
         m_fixedAccumulator -= kFixed;
         m_inFixedStep = true;
         runHookList(kFixedList, "fixedUpdate", &Component::fixedUpdate);
-        for (System* s : m_systems)
-            s->fixedStep(static_cast<float>(kFixed));
+        eachSystem([&](System& s) { s.fixedStep(static_cast<float>(kFixed)); });
         m_inFixedStep = false;
     }
     if (m_fixedAccumulator < 0) m_fixedAccumulator = 0;
 
     // 5. Input, UI pointer events and clicks.
     m_phase = 5;
-    for (System* s : m_systems)
-        s->input();
+    eachSystem([&](System& s) { s.input(); });
 
     // 6. Per-frame hook, then per-frame service work (navigation agents).
     m_phase = 6;
     runHookList(kUpdateList, "update", &Component::update);
-    for (System* s : m_systems)
-        s->afterUpdate(static_cast<float>(m_delta));
+    eachSystem([&](System& s) { s.afterUpdate(static_cast<float>(m_delta)); });
 
     // 7. Routines due after a frame, a wait or a condition; then delayed calls.
     m_phase = 7;
@@ -114,8 +108,7 @@ void Engine::step(double dt) {
 
     // 8. Tweens.
     m_phase = 8;
-    for (System* s : m_systems)
-        s->tweens(static_cast<float>(m_delta));
+    eachSystem([&](System& s) { s.tweens(static_cast<float>(m_delta)); });
 
     // 9. After-frame hook.
     m_phase = 9;
@@ -123,15 +116,13 @@ void Engine::step(double dt) {
 
     // 10. Render.
     m_phase = 10;
-    for (System* s : m_systems)
-        s->render();
+    eachSystem([&](System& s) { s.render(); });
 
     // 11. End-of-frame routines, then deferred destruction.
     m_phase = 11;
     resumeRoutines(WaitKind::EndOfFrame);
     runDestruction();
-    for (System* s : m_systems)
-        s->frameEnd();
+    eachSystem([&](System& s) { s.frameEnd(); });
     m_phase = 0;
 }
 

@@ -172,6 +172,14 @@ class Engine {
     void destroyNow(GameObject& o);
     void destroyComponentNow(Component& c);
     void runStarts();
+    // By index: a service made on first use during a phase (a button's
+    // listener that starts the first sound) joins the list without
+    // invalidating the walk.
+    template <class F>
+    void eachSystem(F&& fn) {
+        for (size_t i = 0; i < m_systems.size(); ++i)
+            fn(*m_systems[i]);
+    }
     void runHookList(int list, const char* name, void (Component::*hook)());
     void compactLists();
     void resumeRoutines(WaitKind phaseKind);
