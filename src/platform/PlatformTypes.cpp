@@ -8,10 +8,25 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/gfx/Camera.h"
+#include "platform/gfx/LineRenderer.h"
+#include "platform/gfx/MeshRenderer.h"
+#include "platform/gfx/RenderAssets.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/spline/SplineComputer.h"
 #include "platform/spline/SplineFollower.h"
 #include "platform/spline/SplineRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace tether {
 
@@ -41,6 +56,32 @@ void registerPlatformTypes(TypeRegistry& r) {
     r.component<CapsuleCollider, Collider>("CapsuleCollider");
     r.component<CharacterController, Collider>("CharacterController");
     r.component<Rigidbody>("Rigidbody");
+
+    // Render data (drawn by the window; runs keep the values only).
+    r.enumeration<PrimitiveShape>(
+        "PrimitiveShape",
+        {{"box", 0}, {"sphere", 1}, {"capsule", 2}, {"cylinder", 3}, {"plane", 4}});
+    r.asset<Sprite>("Sprite");
+    r.asset<RenderTexture>("RenderTexture");
+    r.asset<Material>("Material");
+    r.component<Camera>("Camera");
+    r.component<MeshRenderer>("MeshRenderer");
+    r.component<LineRenderer>("LineRenderer");
+
+    // Audio.
+    r.asset<AudioClip>("AudioClip");
+    r.component<AudioSource>("AudioSource");
+
+    // UI widgets.
+    r.enumeration<RenderMode>("RenderMode", {{"overlay", 0}, {"camera", 1}});
+    r.component<Canvas>("Canvas");
+    r.component<RectTransform>("RectTransform");
+    r.component<CanvasGroup>("CanvasGroup");
+    r.abstractComponent<Graphic>("Graphic");
+    r.component<Text, Graphic>("Text");
+    r.component<Image, Graphic>("Image");
+    r.component<RawImage, Graphic>("RawImage");
+    r.component<Button>("Button");
 }
 
 } // namespace tether

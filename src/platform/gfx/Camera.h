@@ -1,0 +1,26 @@
+#pragma once
+#include "platform/core/Component.h"
+
+namespace tether {
+
+template <class T>
+class TypeBuilder;
+class RenderTexture;
+
+/// A view into the scene: the player's eyes, or a preview rendering into a
+/// texture. A camera is active while it is enabled on an active object.
+class Camera : public Component {
+  public:
+    float fieldOfView = 60; // vertical, degrees
+    RenderTexture* targetTexture = nullptr;
+
+    bool isActive() const { return isActiveAndEnabled(); }
+
+    /// The camera the player sees through: the first active camera on an
+    /// object tagged "MainCamera", else the first active camera; null if none.
+    static Camera* main();
+
+    static void reflect(TypeBuilder<Camera>& t);
+};
+
+} // namespace tether

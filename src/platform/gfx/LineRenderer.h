@@ -1,0 +1,30 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace tether {
+
+template <class T>
+class TypeBuilder;
+
+/// A line through a list of points (world positions), drawn by the window:
+/// the hands' cables.
+class LineRenderer : public Component {
+  public:
+    std::vector<Vec3> positions; // the point count is its length
+    float width = 0.05f;
+    Color color;
+
+    int positionCount() const { return static_cast<int>(positions.size()); }
+    /// New points start at the origin; dropped points are forgotten.
+    void setPositionCount(int count);
+    /// An index outside the line is logged and ignored (reads give zero).
+    void setPosition(int index, const Vec3& position);
+    Vec3 getPosition(int index) const;
+
+    static void reflect(TypeBuilder<LineRenderer>& t);
+};
+
+} // namespace tether
