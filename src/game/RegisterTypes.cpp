@@ -21,8 +21,11 @@
 #include "player/Item.h"
 #include "player/PlayerCollection.h"
 #include "tasks/Task.h"
+#include "tasks/TaskAction.h"
 #include "tasks/TaskKey.h"
 #include "tasks/TaskManager.h"
+#include "tasks/TaskManagerHolder.h"
+#include "tasks/TaskTouchBody.h"
 #include "ui/GuidanceManager.h"
 #include "world/Elvator.h"
 
@@ -56,7 +59,10 @@ void registerAllTypes(TypeRegistry& r) {
     // Tasks
     r.abstractComponent<Task>("Task");
     r.component<TaskManager>("TaskManager");
+    r.component<TaskManagerHolder>("TaskManagerHolder");
     r.component<TaskKey, Task>("TaskKey");
+    r.component<TaskTouchBody, Task>("TaskTouchBody");
+    r.component<TaskAction>("TaskAction");
 
     // World
     r.component<Elvator>("Elvator");

@@ -1,0 +1,82 @@
+// The shipped task scenarios, run in-process so that their traces can be
+// read: the exact log lines and when each completion list fired (every
+// firing writes a save marker, so it shows as a store write).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/ScenarioRunner.h"
+#include "game/RegisterTypes.h"
+
+namespace tether {
+namespace {
+
+using json = nlohmann::json;
+
+struct Trace {
+    int exit = -1;
+    std::vector<json> lines;
+    std::vector<std::string> errors;
+
+    std::vector<std::string> logs() const {
+        std::vector<std::string> out;
+        for (const json& l : lines)
+            if (l.contains("log")) out.push_back(l["log"]);
+        return out;
+    }
+    std::vector<double> writes(const std::string& key) const {
+        std::vector<double> out;
+        for (const json& l : lines)
+            if (l.contains("pref") && l["pref"] == key) out.push_back(l["t"]);
+        return out;
+    }
+};
+
+Trace run(const char* name) {
+    registerAllTypes();
+    Trace t;
+    app::RunSettings s;
+    s.traceLine = [&t](const std::string& l) { t.lines.push_back(json::parse(l)); };
+    s.errorLine = [&t](const std::string& l) { t.errors.push_back(l); };
+    t.exit = app::runScenarioFile(std::string(TETHER_SOURCE_DIR) + "/content/scenarios/" + name, s);
+    return t;
+}
+
+TEST(TaskScenarios, OrderedListRefusesOutOfOrderThenCompletes) {
+    Trace t = run("tasks_ordered.json");
+    ASSERT_EQ(t.exit, 0) << (t.errors.empty() ? "" : t.errors[0]);
+    const std::string hit = "Player Body is Hitted To Task";
+    EXPECT_EQ(t.logs(), (std::vector<std::string>{hit, "please done previous task first", hit,
+                                                  "task Complete", hit, "task already Complete",
+                                                  hit, "task Complete", hit, "task Complete"}));
+    // The last task is done at 0.28 s; the poll after it is at 0.52 s.
+    EXPECT_EQ(t.writes("ordered_tasks_done"), (std::vector<double>{0.52}));
+}
+
+TEST(TaskScenarios, RepeatableListFiresAtEveryPollWhileAllStayDone) {
+    Trace t = run("tasks_repeatable.json");
+    ASSERT_EQ(t.exit, 0) << (t.errors.empty() ? "" : t.errors[0]);
+    EXPECT_EQ(t.writes("valve_open"), (std::vector<double>{0.52, 1.02, 1.52, 3.02, 3.52}));
+}
+
+TEST(TaskScenarios, HolderRestartsTheListAndAddsAWatch) {
+    Trace t = run("tasks_holder.json");
+    ASSERT_EQ(t.exit, 0) << (t.errors.empty() ? "" : t.errors[0]);
+    EXPECT_EQ(t.writes("finished_list"), (std::vector<double>{0.02}));
+    // The second watch started when the player walked in (0.68 s) beats on its own.
+    EXPECT_EQ(t.writes("repeating_list"), (std::vector<double>{0.52, 2.02, 2.18, 2.52, 2.68}));
+}
+
+TEST(TaskScenarios, DelayedActionFiresOncePerContactAfterItsDelay) {
+    Trace t = run("tasks_action_delay.json");
+    ASSERT_EQ(t.exit, 0) << (t.errors.empty() ? "" : t.errors[0]);
+    // Contacts at 0.04, 0.24 and 0.44 s (an untagged crate, a "ground" rock, the player).
+    EXPECT_EQ(t.writes("delayed_action"), (std::vector<double>{1.04, 1.24, 1.44}));
+    EXPECT_EQ(t.writes("tagged_action"), (std::vector<double>{1.88}));
+}
+
+} // namespace
+} // namespace tether
