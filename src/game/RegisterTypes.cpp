@@ -26,7 +26,9 @@
 #include "tasks/TaskManager.h"
 #include "tasks/TaskManagerHolder.h"
 #include "tasks/TaskTouchBody.h"
+#include "ui/FadeInOut.h"
 #include "ui/GuidanceManager.h"
+#include "ui/btnClicker.h"
 #include "world/Elvator.h"
 
 namespace tether {
@@ -69,6 +71,8 @@ void registerAllTypes(TypeRegistry& r) {
 
     // Guidance and UI
     r.component<GuidanceManager>("GuidanceManager");
+    r.component<FadeInOut>("FadeInOut");
+    r.component<btnClicker>("btnClicker");
 
     // Ads
     r.enumeration<GameState>("GameState", {{"Wait", 0}, {"Playing", 1}, {"End", 2}});

@@ -10,15 +10,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
 
 namespace tether {
 
 namespace {
-FloatGetter g_canvasAlphaGet = nullptr;
-FloatSetter g_canvasAlphaSet = nullptr;
-Vec3Getter g_anchoredGet = nullptr;
-Vec3Setter g_anchoredSet = nullptr;
-
 // Exact at both ends, so that a finished tween lands on its end value.
 float mix(float a, float b, float t) {
     if (t >= 1) return b;
@@ -221,19 +218,16 @@ Tween Tweens::vec3To(Object& target, Vec3Getter get, Vec3Setter set, const Vec3&
     return t;
 }
 
-Tween Tweens::fade(Component& canvasGroup, float to, float duration) {
-    return floatTo(canvasGroup, g_canvasAlphaGet, g_canvasAlphaSet, to, duration);
+Tween Tweens::fade(CanvasGroup& group, float to, float duration) {
+    return floatTo(
+        group, [](Object& o) { return static_cast<CanvasGroup&>(o).alpha; },
+        [](Object& o, float v) { static_cast<CanvasGroup&>(o).alpha = v; }, to, duration);
 }
-Tween Tweens::anchorPos(Component& rectTransform, const Vec3& to, float duration) {
-    return vec3To(rectTransform, g_anchoredGet, g_anchoredSet, to, duration);
-}
-void Tweens::setCanvasGroupAccess(FloatGetter get, FloatSetter set) {
-    g_canvasAlphaGet = get;
-    g_canvasAlphaSet = set;
-}
-void Tweens::setAnchoredPositionAccess(Vec3Getter get, Vec3Setter set) {
-    g_anchoredGet = get;
-    g_anchoredSet = set;
+Tween Tweens::anchorPos(RectTransform& rect, const Vec3& to, float duration) {
+    return vec3To(
+        rect, [](Object& o) { return static_cast<RectTransform&>(o).anchoredPosition; },
+        [](Object& o, const Vec3& v) { static_cast<RectTransform&>(o).anchoredPosition = v; }, to,
+        duration);
 }
 
 size_t Tweens::liveCount() {

@@ -20,6 +20,8 @@ class Engine;
 class Component;
 class Transform;
 class TweenService;
+class CanvasGroup;
+class RectTransform;
 struct TweenSlot;
 
 using FloatGetter = float (*)(Object&);
@@ -88,11 +90,8 @@ class Tweens {
                         float duration);
 
     /// Canvas-group opacity and a UI rect's anchored position (three values).
-    /// The UI service installs the accessors; without them nothing moves.
-    static Tween fade(Component& canvasGroup, float to, float duration);
-    static Tween anchorPos(Component& rectTransform, const Vec3& to, float duration);
-    static void setCanvasGroupAccess(FloatGetter get, FloatSetter set);
-    static void setAnchoredPositionAccess(Vec3Getter get, Vec3Setter set);
+    static Tween fade(CanvasGroup& group, float to, float duration);
+    static Tween anchorPos(RectTransform& rect, const Vec3& to, float duration);
 
     /// Tweens running now (ended ones are not counted).
     static size_t liveCount();

@@ -5,6 +5,8 @@
 
 #include "platform/core/Time.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
 #include "support/EngineFixture.h"
 
 namespace tether::testing {
@@ -232,6 +234,22 @@ TEST_F(TweenTest, LongPingPongDoesNotDrift) {
     Tweens::value(cam, 0, 1, 8).pingPong(20).onComplete([&] { done = engine.frameCount(); });
     stepFrames(16000); // 20 loops of 2 x 8 s at 0.02 s
     EXPECT_EQ(done, 16000);
+}
+
+TEST_F(TweenTest, FadeAndAnchoredMoveDriveTheUiValues) {
+    auto& panel = object("Panel");
+    auto& group = panel.addComponent<CanvasGroup>();
+    auto& rect = panel.addComponent<RectTransform>();
+    group.alpha = 1;
+    rect.anchoredPosition = Vec3(100, 20, 0);
+    Tweens::fade(group, 0, 0.5f);
+    Tweens::anchorPos(rect, Vec3(0, 20, 0), 0.5f);
+    stepSeconds(0.2);
+    EXPECT_NEAR(group.alpha, 0.6f, 1e-5);
+    EXPECT_NEAR(rect.anchoredPosition.x, 60, 1e-4);
+    stepSeconds(0.3);
+    EXPECT_EQ(group.alpha, 0);
+    EXPECT_EQ(rect.anchoredPosition, Vec3(0, 20, 0));
 }
 
 TEST_F(TweenTest, EasingKeepsTheEnds) {
