@@ -12,6 +12,7 @@
 #include "game/RegisterTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/reflect/TypeRegistry.h"
 
@@ -31,7 +32,22 @@ class ScenarioProbe : public Component {
     std::vector<int> list{1, 2, 3};
     int updates = 0;
 
-    void update() override { ++updates; }
+    void update() override {
+        ++updates;
+        for (const char* key : {"H", "G"}) {
+            if (Input::getKeyDown(key)) Log::info(std::string(key) + " down");
+            if (Input::getKeyUp(key)) Log::info(std::string(key) + " up");
+        }
+        if (Input::getMouseButtonDown(1)) Log::info("mouse 1 down");
+        if (Input::getMouseButtonUp(1)) Log::info("mouse 1 up");
+        if (Input::getAxis("Mouse X") != 0)
+            Log::info("mouse x " + std::to_string(int(Input::getAxis("Mouse X"))));
+        for (int i = 0; i < Input::touchCount(); ++i) {
+            Touch t = Input::getTouch(i);
+            Log::info("touch " + std::to_string(t.fingerId) + " at " +
+                      std::to_string(int(t.position.x)));
+        }
+    }
     void Bump() { ++count; }
     void Add(int n) { count += n; }
     void Say(std::string text) { Log::info(label + " says " + text); }
@@ -126,6 +142,30 @@ TEST_F(ScenarioRunnerTest, TraceLinesCarryFrameAndGameTime) {
     EXPECT_EQ(trace[4]["expect"], "/World/Player");
     EXPECT_EQ(trace[4]["ok"], true);
     EXPECT_EQ(trace[4]["value"], 4);
+}
+
+TEST_F(ScenarioRunnerTest, InputStepsReachTheNextFrame) {
+    json sc = json::parse(R"({"screen": [800, 600], "steps": [
+        {"frames": 1},
+        {"key": "H"},
+        {"frames": 3},
+        {"hold": "G"},
+        {"frames": 2},
+        {"release": "G"},
+        {"mouse_down": 1},
+        {"mouse_axes": [3, 0]},
+        {"frames": 1},
+        {"mouse_up": 1},
+        {"touches": [{"id": 2, "phase": "began", "position": [40, 50]}]},
+        {"frames": 1}
+      ]})");
+    ASSERT_EQ(run(sc), 0) << (errors.empty() ? "" : errors[0]);
+    std::vector<std::string> got;
+    for (const json& l : linesWith("log"))
+        got.push_back(std::to_string(l["frame"].get<int>()) + " " + l["log"].get<std::string>());
+    EXPECT_EQ(
+        got, (std::vector<std::string>{"2 H down", "3 H up", "5 G down", "7 G up", "7 mouse 1 down",
+                                       "7 mouse x 3", "8 mouse 1 up", "8 touch 2 at 40"}));
 }
 
 TEST_F(ScenarioRunnerTest, ObjectValuesSetAndMove) {
@@ -358,6 +398,32 @@ TEST_F(SceneScenarioTest, FirstSceneThatCannotLoadIsExitTwo) {
         EXPECT_NE(errors[0].find(c.says), std::string::npos) << errors[0];
         EXPECT_EQ(errors[0].find('\n'), std::string::npos);
     }
+}
+
+TEST_F(SceneScenarioTest, ClicksGoThroughTheUiEventSystem) {
+    write("Menu.json", R"({"scene": "Menu", "objects": [
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+          {"name": "Panel", "components": [{"type": "CanvasGroup"}], "children": [
+            {"name": "Play", "components": [{"type": "Button", "fields": {"onClick": [
+              {"target": "/Marker", "type": "SaveOnComplete", "method": "SaveAction"}]}}]}]}]},
+        {"name": "Marker", "components": [{"type": "SaveOnComplete", "fields": {"Identifier": "played"}}]}]})");
+    json sc = json::parse(R"({"build": ["Menu.json"], "steps": [
+        {"click": "/Canvas/Panel/Play"},
+        {"frames": 1},
+        {"set": "/Canvas/Panel", "type": "CanvasGroup", "field": "interactable", "value": false},
+        {"click": "/Canvas/Panel/Play"},
+        {"frames": 1}]})");
+    ASSERT_EQ(runFile(sc), 0) << (errors.empty() ? "" : errors[0]);
+    std::vector<json> writes;
+    for (const json& l : trace)
+        if (l.contains("pref")) writes.push_back(l);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0]["frame"], 1);
+
+    sc["steps"] = json::parse(R"([{"click": "/Marker"}])");
+    EXPECT_EQ(runFile(sc), 2);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("step 1 (click /Marker)"), std::string::npos) << errors[0];
 }
 
 } // namespace
