@@ -1,13 +1,20 @@
 #include "flow/GameManager.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "flow/EventObjectDisabler.h"
 #include "flow/SaveChapter.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/gfx/MeshRenderer.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/CanvasGroup.h"
 #include "player/FirstPersonController.h"
 #include "ui/GuidanceManager.h"
 #include "world/Elvator.h"
@@ -135,6 +142,50 @@ void GameManager::MainMenu() {
     load("MainScene");
 }
 
+void GameManager::showPanel(GameObject& panel) {
+    auto* group = panel.getComponent<CanvasGroup>();
+    if (!group) throw std::runtime_error(panel.path() + " has no CanvasGroup");
+    group->blocksRaycasts = true;
+    group->interactable = true;
+    Tweens::floatTo(
+        *group, [](Object& o) { return static_cast<CanvasGroup&>(o).alpha; },
+        [](Object& o, float a) { static_cast<CanvasGroup&>(o).alpha = a; }, 1.0f, 0.5f);
+}
+
+void GameManager::ShowLevelComplete() {
+    showPanel(*GameComplete);
+}
+
+void GameManager::ShowLevelFailed() {
+    showPanel(*GameFailed);
+}
+
+void GameManager::Play_Drone_Audio() {
+    Drone->Play();
+}
+
+void GameManager::Stop_Drone_Audio() {
+    Drone->Stop();
+}
+
+void GameManager::BreakGlass() {
+    GameObject* glass = Glass.get();
+    if (!glass) return;
+    for (Rigidbody* shard : glass->getComponentsInChildren<Rigidbody>()) {
+        if (auto* renderer = shard->getComponent<MeshRenderer>()) renderer->setEnabled(true);
+        shard->setIsKinematic(false);
+        const float size = Random::range(3.0f, 7.0f);
+        shard->addForce(shard->transform().right() * size, ForceMode::Impulse);
+    }
+    if (Transform* pane = glass->transform().find("@Glass (single mesh)"))
+        pane->gameObject().setActive(false);
+    if (PrefStore::getInt(breakGlass, 0) != 0) return;
+    Transform* lookAt = glass->transform().find("LookAt");
+    if (!lookAt) throw std::runtime_error(glass->path() + " has no child LookAt");
+    Player->transform().lookAt(lookAt->position());
+    PrefStore::setInt(breakGlass, 1);
+}
+
 void GameManager::reflect(TypeBuilder<GameManager>& t) {
     t.field("Player", &GameManager::Player)
         .field("Glass", &GameManager::Glass)
@@ -145,11 +196,17 @@ void GameManager::reflect(TypeBuilder<GameManager>& t) {
         .field("guideManager", &GameManager::guideManager)
         .field("GameComplete", &GameManager::GameComplete)
         .field("GameFailed", &GameManager::GameFailed)
+        .field("Drone", &GameManager::Drone)
         .field("breakGlass", &GameManager::breakGlass)
+        .method("ShowLevelComplete", &GameManager::ShowLevelComplete)
+        .method("ShowLevelFailed", &GameManager::ShowLevelFailed)
         .method("ContinueLevel", &GameManager::ContinueLevel)
         .method("RestartLevel", &GameManager::RestartLevel)
         .method("MainMenu", &GameManager::MainMenu)
-        .method("MainMenuWithChapterAddtion", &GameManager::MainMenuWithChapterAddtion);
+        .method("MainMenuWithChapterAddtion", &GameManager::MainMenuWithChapterAddtion)
+        .method("Play_Drone_Audio", &GameManager::Play_Drone_Audio)
+        .method("Stop_Drone_Audio", &GameManager::Stop_Drone_Audio)
+        .method("BreakGlass", &GameManager::BreakGlass);
 }
 
 } // namespace tether

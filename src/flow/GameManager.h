@@ -10,6 +10,7 @@ namespace tether {
 
 template <class T>
 class TypeBuilder;
+class AudioSource;
 class Elvator;
 class GuidanceManager;
 
@@ -37,13 +38,22 @@ class GameManager : public Component {
     /// Completion and failure panels, each with a canvas group.
     Ref<GameObject> GameComplete;
     Ref<GameObject> GameFailed;
+    /// The drone sound.
+    Ref<AudioSource> Drone;
     /// Store key of the one-time turn towards breaking glass.
     std::string breakGlass = "breakGlass";
 
+    void ShowLevelComplete();
+    void ShowLevelFailed();
     void ContinueLevel();
     void RestartLevel();
     void MainMenu();
     void MainMenuWithChapterAddtion();
+    void Play_Drone_Audio();
+    void Stop_Drone_Audio();
+    /// Shatters the glass; the first time on this device the player also
+    /// turns to face it.
+    void BreakGlass();
 
     void awake() override;
     void start() override;
@@ -57,6 +67,8 @@ class GameManager : public Component {
     /// Stores the advanced chapter and raises the highest chapter reached.
     static void storeNextChapter(int next);
     static void load(const char* scene);
+    /// Makes the panel usable at once and fades it in over 0.5 s.
+    static void showPanel(GameObject& panel);
 };
 
 } // namespace tether

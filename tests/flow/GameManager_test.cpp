@@ -5,8 +5,12 @@
 #include "flow/EventObjectDisabler.h"
 #include "flow/SaveChapter.h"
 #include "flow/SaveOnComplete.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/gfx/MeshRenderer.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/CanvasGroup.h"
 #include "player/FirstPersonController.h"
 #include "support/EngineFixture.h"
 #include "ui/GuidanceManager.h"
@@ -248,6 +252,80 @@ TEST_F(GameManagerTest, FreshStartReadsChapterZero) {
     loadGame();
     EXPECT_EQ(gm().index, 0);
     EXPECT_FALSE(PrefStore::hasKey("chapter"));
+}
+
+TEST_F(GameManagerTest, PanelsAreUsableAtOnceAndFadeInOverHalfASecond) {
+    for (bool complete : {true, false}) {
+        SCOPED_TRACE(complete ? "complete" : "failed");
+        loadGame();
+        stepFrames(1);
+        auto& shown = *at(complete ? "/Canvas/GameComplete" : "/Canvas/GameFailed")
+                           .getComponent<CanvasGroup>();
+        auto& other = *at(complete ? "/Canvas/GameFailed" : "/Canvas/GameComplete")
+                           .getComponent<CanvasGroup>();
+        if (complete)
+            gm().ShowLevelComplete();
+        else
+            gm().ShowLevelFailed();
+        EXPECT_TRUE(shown.interactable);
+        EXPECT_TRUE(shown.blocksRaycasts);
+        stepSeconds(0.26);
+        EXPECT_GT(shown.alpha, 0.3f);
+        EXPECT_LT(shown.alpha, 0.7f);
+        stepSeconds(0.26);
+        EXPECT_FLOAT_EQ(shown.alpha, 1.0f);
+        EXPECT_FLOAT_EQ(other.alpha, 0.0f);
+        EXPECT_FALSE(other.interactable || other.blocksRaycasts);
+    }
+}
+
+TEST_F(GameManagerTest, BreakingGlassTurnsThePlayerOnlyOncePerStore) {
+    loadGame();
+    stepFrames(1);
+    gm().BreakGlass();
+    for (const char* path : {"/Glass/Shard1", "/Glass/Shard2"}) {
+        SCOPED_TRACE(path);
+        GameObject& shard = at(path);
+        EXPECT_FALSE(shard.getComponent<Rigidbody>()->isKinematic());
+        EXPECT_TRUE(shard.getComponent<MeshRenderer>()->enabled());
+    }
+    EXPECT_FALSE(at("/Glass/@Glass (single mesh)").activeSelf());
+    EXPECT_NEAR(at("/PlayerRig/Player").transform().eulerAngles().y, 90, 1e-3)
+        << "faces LookAt at +x";
+    EXPECT_EQ(PrefStore::getInt("breakGlass"), 1);
+    stepFrames(1);
+    // Each shard is pushed along its own right axis: Shard1 is turned 90 degrees.
+    const Vec3 v1 = at("/Glass/Shard1").getComponent<Rigidbody>()->velocity();
+    const Vec3 v2 = at("/Glass/Shard2").getComponent<Rigidbody>()->velocity();
+    EXPECT_GT(-v1.z, 0.5f);
+    EXPECT_NEAR(v1.x, 0, 0.05f);
+    EXPECT_GT(v2.x, 0.5f);
+
+    loadGame();
+    stepFrames(1);
+    gm().BreakGlass();
+    EXPECT_FALSE(at("/Glass/@Glass (single mesh)").activeSelf());
+    EXPECT_NEAR(at("/PlayerRig/Player").transform().eulerAngles().y, 0, 1e-3) << "not turned again";
+}
+
+TEST_F(GameManagerTest, WithoutGlassBreakingDoesNothing) {
+    loadGame();
+    stepFrames(1);
+    gm().Glass.reset();
+    gm().BreakGlass();
+    EXPECT_TRUE(at("/Glass/@Glass (single mesh)").activeSelf());
+    EXPECT_FALSE(PrefStore::hasKey("breakGlass"));
+}
+
+TEST_F(GameManagerTest, DroneSoundStartsAndStops) {
+    loadGame();
+    stepFrames(1);
+    auto& drone = *at("/Drone").getComponent<AudioSource>();
+    EXPECT_FALSE(drone.isPlaying());
+    gm().Play_Drone_Audio();
+    EXPECT_TRUE(drone.isPlaying());
+    gm().Stop_Drone_Audio();
+    EXPECT_FALSE(drone.isPlaying());
 }
 
 class SaveMarkerTest : public EngineFixture {
