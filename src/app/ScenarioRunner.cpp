@@ -119,7 +119,13 @@ class Run {
         std::string error;
         if (!setUp(error)) return fail(error);
         for (const Step& step : m_sc.steps) {
-            if (!runStep(step, error)) {
+            bool ok = false;
+            try {
+                ok = runStep(step, error);
+            } catch (const std::exception& e) {
+                error = e.what();
+            }
+            if (!ok) {
                 std::string label = step.name + (step.path.empty() ? "" : " " + step.path);
                 return fail("step " + std::to_string(step.number) + " (" + label + "): " + error);
             }

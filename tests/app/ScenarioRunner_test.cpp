@@ -268,6 +268,8 @@ TEST_F(ScenarioRunnerTest, BadScenarioIsOneClearLineAndExitTwo) {
         {R"({"steps": [{"pointer": "/World", "event": "hover"}]})", "\"event\""},
         {R"({"steps": [{"move": "/World", "position": [1, 2]}]})", "3 numbers"},
         {R"({"steps": [{"sdk": 3}]})", "\"sdk\""},
+        {R"({"steps": [], "sdk": {"latency": "soon"}})", "\"sdk\": "},
+        {R"({"steps": [{"sdk": {"bogus": 1}}]})", "step 1 (sdk): "},
         // Checked while running: the step that failed is named.
         {R"({"steps": [{"frames": 1}, {"call": "/World/Ghost", "type": "ScenarioProbe", "method": "Bump"}]})",
          "step 2 (call /World/Ghost): no object"},
