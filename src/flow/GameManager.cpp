@@ -28,6 +28,17 @@ constexpr const char* kTotalKey = "TotalPassChapter";
 
 Ref<GameManager> GameManager::instance;
 
+namespace {
+/// A component the scene must provide; its absence is a scene error, logged
+/// by the frame as the hook's failure rather than a crash.
+template <class T>
+T& required(const Ref<GameObject>& object, const char* type) {
+    T* c = object->getComponent<T>();
+    if (!c) throw std::runtime_error(object->path() + " has no " + type);
+    return *c;
+}
+} // namespace
+
 void GameManager::setFirstPersonEnabled(bool enabled) {
     if (auto* fpc = Player->getComponent<FirstPersonController>()) fpc->setEnabled(enabled);
 }
@@ -64,9 +75,9 @@ void GameManager::prepareChapters() {
         if (i >= 4)
             chapters[static_cast<size_t>(index)]->setActive(true);
         else if (static_cast<int>(i) < index)
-            chapters[i]->getComponent<SaveChapter>()->AutoComplete = true;
+            required<SaveChapter>(chapters[i], "SaveChapter").AutoComplete = true;
         else
-            chapters[i]->getComponent<SaveChapter>()->AutoDeleteComplete = true;
+            required<SaveChapter>(chapters[i], "SaveChapter").AutoDeleteComplete = true;
     }
 }
 
@@ -94,7 +105,7 @@ Routine GameManager::placePlayer() {
         elvator->gotofloorPos2 = true;
         break;
     case 6:
-        chapters.at(6)->getComponent<EventObjectDisabler>()->DisableObjects();
+        required<EventObjectDisabler>(chapters.at(6), "EventObjectDisabler").DisableObjects();
         elvator->gotofloorNeg2 = true;
         break;
     default:

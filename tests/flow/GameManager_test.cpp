@@ -328,6 +328,30 @@ TEST_F(GameManagerTest, DroneSoundStartsAndStops) {
     EXPECT_FALSE(drone.isPlaying());
 }
 
+// A chapter object without its marker group is a scene error: logged, no crash.
+TEST_F(GameManagerTest, AMissingGroupIsLoggedNotACrash) {
+    PrefStore::setInt("chapter", 2);
+    GameObject& holder = object("Holder");
+    holder.setActive(false);
+    GameObject& rig = object("Rig");
+    GameObject& player = object("Player", &rig);
+    auto& gmc = holder.addComponent<GameManager>();
+    gmc.Player = &player;
+    gmc.guideManager = &object("Guides").addComponent<GuidanceManager>();
+    gmc.elvator = &object("Elevator").addComponent<Elvator>();
+    for (int i = 0; i < 3; ++i) {
+        gmc.chapters.emplace_back(&object(("C" + std::to_string(i)).c_str()));
+        gmc.SpwanPoints.emplace_back(&object(("S" + std::to_string(i)).c_str()).transform());
+    }
+    holder.setActive(true);
+    stepFrames(2);
+    bool logged = false;
+    for (auto& l : log.lines)
+        logged |= l.text.find("/C0 has no SaveChapter") != std::string::npos;
+    EXPECT_TRUE(logged);
+    EXPECT_TRUE(gmc.elvator->gotofloorNeg1) << "the start routine still runs";
+}
+
 class SaveMarkerTest : public EngineFixture {
   protected:
     SaveMarkerTest() { PrefStore::use(nullptr); }
