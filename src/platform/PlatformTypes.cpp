@@ -3,6 +3,7 @@
 #include "platform/anim/AnimationPlayer.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/ClipTransition.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
@@ -56,6 +57,9 @@ void registerPlatformTypes(TypeRegistry& r) {
     r.component<CapsuleCollider, Collider>("CapsuleCollider");
     r.component<CharacterController, Collider>("CharacterController");
     r.component<Rigidbody>("Rigidbody");
+
+    // Navigation.
+    r.component<NavMeshAgent>("NavMeshAgent");
 
     // Render data (drawn by the window; runs keep the values only).
     r.enumeration<PrimitiveShape>(

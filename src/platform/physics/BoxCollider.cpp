@@ -1,19 +1,12 @@
 #include "platform/physics/BoxCollider.h"
 
+#include <cstdio>
 #include <string>
 
-#include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
+#include "platform/physics/BadValue.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace tether {
-
-namespace {
-std::string text(const Vec3& v) {
-    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) +
-           ")";
-}
-} // namespace
 
 ColliderShape BoxCollider::worldShape() const {
     const Vec3 scale = glm::abs(transform().lossyScale());
@@ -26,8 +19,10 @@ ColliderShape BoxCollider::worldShape() const {
 
 void BoxCollider::validate() const {
     if (size.x < 0 || size.y < 0 || size.z < 0)
-        Log::error(gameObject().path() + ": BoxCollider.size: a size is negative " + text(size) +
-                   "; its absolute value is used");
+        reportBadValue(*this, "BoxCollider", "size",
+                       std::string("a size is negative ")
+                           .append(valueText(size))
+                           .append("; its absolute value is used"));
 }
 
 void BoxCollider::reflect(TypeBuilder<BoxCollider>& t) {

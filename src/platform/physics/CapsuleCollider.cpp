@@ -6,6 +6,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/physics/BadValue.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace tether {
@@ -22,11 +23,15 @@ ColliderShape CapsuleCollider::worldShape() const {
 
 void CapsuleCollider::validate() const {
     if (radius < 0)
-        Log::error(gameObject().path() + ": CapsuleCollider.radius: negative radius " +
-                   std::to_string(radius) + "; its absolute value is used");
+        reportBadValue(*this, "CapsuleCollider", "radius",
+                       std::string("negative radius ")
+                           .append(valueText(radius))
+                           .append("; its absolute value is used"));
     if (height < 0)
-        Log::error(gameObject().path() + ": CapsuleCollider.height: negative height " +
-                   std::to_string(height) + "; its absolute value is used");
+        reportBadValue(*this, "CapsuleCollider", "height",
+                       std::string("negative height ")
+                           .append(valueText(height))
+                           .append("; its absolute value is used"));
 }
 
 void CapsuleCollider::reflect(TypeBuilder<CapsuleCollider>& t) {

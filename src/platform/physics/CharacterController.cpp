@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/physics/BadValue.h"
 #include "platform/physics/PhysicsImpl.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -93,8 +94,8 @@ struct SweepHit {
 
 uint32_t CharacterController::move(const Vec3& motion) {
     if (!inWorld()) {
-        Log::error("CharacterController.move called on an inactive controller on " +
-                   gameObject().path());
+        Log::error(std::string("CharacterController.move called on an inactive controller on ")
+                       .append(gameObject().path()));
         return CollisionNone;
     }
     return PhysicsWorld::of(Engine::current()).moveController(*this, motion);
@@ -111,14 +112,19 @@ ColliderShape CharacterController::worldShape() const {
 
 void CharacterController::validate() const {
     if (radius < 0)
-        Log::error(gameObject().path() + ": CharacterController.radius: negative radius " +
-                   std::to_string(radius) + "; its absolute value is used");
+        reportBadValue(*this, "CharacterController", "radius",
+                       std::string("negative radius ")
+                           .append(valueText(radius))
+                           .append("; its absolute value is used"));
     if (height < 0)
-        Log::error(gameObject().path() + ": CharacterController.height: negative height " +
-                   std::to_string(height) + "; its absolute value is used");
+        reportBadValue(*this, "CharacterController", "height",
+                       std::string("negative height ")
+                           .append(valueText(height))
+                           .append("; its absolute value is used"));
     if (stepOffset < 0)
-        Log::error(gameObject().path() + ": CharacterController.stepOffset: negative step " +
-                   std::to_string(stepOffset) + "; 0 is used");
+        reportBadValue(
+            *this, "CharacterController", "stepOffset",
+            std::string("negative step ").append(valueText(stepOffset)).append("; 0 is used"));
 }
 
 void CharacterController::reflect(TypeBuilder<CharacterController>& t) {

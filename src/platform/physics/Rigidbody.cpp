@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/physics/BadValue.h"
 #include "platform/physics/PhysicsImpl.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -26,9 +27,10 @@ Rigidbody::~Rigidbody() {
 
 void Rigidbody::awake() {
     if (!m_isKinematic && !(m_mass > 0))
-        Log::error(gameObject().path() +
-                   ": Rigidbody.mass: a dynamic body needs a mass above 0 (got " +
-                   std::to_string(m_mass) + "); a mass of 1 is used");
+        reportBadValue(*this, "Rigidbody", "mass",
+                       std::string("a dynamic body needs a mass above 0 (got ")
+                           .append(valueText(m_mass))
+                           .append("); a mass of 1 is used"));
 }
 
 void Rigidbody::onEnable() {

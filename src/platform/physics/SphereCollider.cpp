@@ -6,6 +6,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/physics/BadValue.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace tether {
@@ -21,8 +22,10 @@ ColliderShape SphereCollider::worldShape() const {
 
 void SphereCollider::validate() const {
     if (radius < 0)
-        Log::error(gameObject().path() + ": SphereCollider.radius: negative radius " +
-                   std::to_string(radius) + "; its absolute value is used");
+        reportBadValue(*this, "SphereCollider", "radius",
+                       std::string("negative radius ")
+                           .append(valueText(radius))
+                           .append("; its absolute value is used"));
 }
 
 void SphereCollider::reflect(TypeBuilder<SphereCollider>& t) {

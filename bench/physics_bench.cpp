@@ -1,0 +1,122 @@
+// Physics costs: a ray cast through the engine against the same Bullet ray
+// test called directly on the same world, and contact delivery for many
+// triggers crossed by moving bodies, per fixed step.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsImpl.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+
+using namespace tether;
+
+namespace {
+
+class EnterCounter : public Component {
+  public:
+    static inline long count = 0;
+    void onTriggerEnter(Collider&) override { ++count; }
+};
+
+void box(Engine& e, Vec3 pos, Vec3 size, bool trigger) {
+    GameObject& o = e.createObject("Box");
+    o.setActive(false);
+    o.transform().setPosition(pos);
+    auto& b = o.addComponent<BoxCollider>();
+    b.size = size;
+    b.isTrigger = trigger;
+    if (trigger) o.addComponent<EnterCounter>();
+    o.setActive(true);
+}
+
+// A 1,000-box room: a floor and crates on a 10 x 10 x 10 grid.
+std::unique_ptr<Engine> crateRoom() {
+    auto e = std::make_unique<Engine>();
+    box(*e, {0, -0.5f, 0}, {200, 1, 200}, false);
+    for (int x = 0; x < 10; ++x)
+        for (int y = 0; y < 10; ++y)
+            for (int z = 0; z < 10; ++z)
+                box(*e, {x * 4.0f - 18, y * 4.0f + 1, z * 4.0f - 18}, {1, 1, 1}, false);
+    e->step(0.02);
+    return e;
+}
+
+constexpr Vec3 kOrigin{-30, 9.2f, -17.8f};
+constexpr Vec3 kDir{1, 0, 0};
+constexpr float kReach = 100;
+
+void BM_RaycastThroughEngine(benchmark::State& state) {
+    auto e = crateRoom();
+    RaycastHit hit;
+    for (auto _ : state) {
+        bool got = Physics::raycast(kOrigin, kDir, hit, kReach);
+        benchmark::DoNotOptimize(got);
+        benchmark::DoNotOptimize(hit);
+    }
+}
+BENCHMARK(BM_RaycastThroughEngine);
+
+void BM_RaycastBulletDirect(benchmark::State& state) {
+    auto e = crateRoom();
+    btDiscreteDynamicsWorld& world = PhysicsWorld::of(*e).impl().world;
+    const btVector3 from(kOrigin.x, kOrigin.y, kOrigin.z);
+    const btVector3 to = from + btVector3(kDir.x, kDir.y, kDir.z) * kReach;
+    for (auto _ : state) {
+        btCollisionWorld::ClosestRayResultCallback cb(from, to);
+        world.rayTest(from, to, cb);
+        benchmark::DoNotOptimize(cb.m_collisionObject);
+        benchmark::DoNotOptimize(cb.m_hitNormalWorld);
+    }
+}
+BENCHMARK(BM_RaycastBulletDirect);
+
+// N small triggers on a grid; 100 kinematic bodies sweep through them.
+// One iteration is one frame of one fixed step.
+void BM_TriggerDelivery(benchmark::State& state) {
+    Log::setStderrFallback(false);
+    const int triggers = static_cast<int>(state.range(0));
+    Engine e;
+    const int side = static_cast<int>(std::ceil(std::sqrt(triggers)));
+    for (int i = 0; i < triggers; ++i)
+        box(e, {(i % side) * 2.0f, 0, (i / side) * 2.0f}, {0.5f, 0.5f, 0.5f}, true);
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < 100; ++i) {
+        GameObject& o = e.createObject("Body");
+        o.setActive(false);
+        o.addComponent<SphereCollider>().radius = 0.4f;
+        o.addComponent<Rigidbody>().setIsKinematic(true);
+        o.setActive(true);
+        bodies.push_back(o.getComponent<Rigidbody>());
+    }
+    const float extent = side * 2.0f;
+    long frame = 0;
+    EnterCounter::count = 0;
+    for (auto _ : state) {
+        const float t = static_cast<float>(frame++) * 0.02f;
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            const float lane = static_cast<float>(i % static_cast<size_t>(side)) * 2.0f;
+            const float x = std::fmod(t * 6.0f + static_cast<float>(i) * 1.3f, extent);
+            bodies[i]->transform().setPosition({x, 0, lane});
+        }
+        e.step(0.02);
+    }
+    state.counters["enters/step"] =
+        benchmark::Counter(static_cast<double>(EnterCounter::count) / static_cast<double>(frame));
+    state.SetComplexityN(triggers);
+}
+BENCHMARK(BM_TriggerDelivery)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Layers.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshSystem.h"
+#include "platform/scene/SceneManager.h"
+#include "support/EngineFixture.h"
+#include "support/TempDir.h"
+
+namespace tether::testing {
+namespace {
+
+// A floor split by a wall with a 1.6-unit doorway at x = 0; the agent stands
+// on one side. Whether it may use the doorway depends on the scene's agent
+// radius.
+std::string sceneWithRadius(float radius) {
+    return R"({"navmesh": {"agentRadius": )" + std::to_string(radius) + R"(, "agentHeight": 2,
+        "agentClimb": 0.4, "agentSlope": 45},
+      "objects": [
+        {"name": "Floor", "position": [0, -0.5, 0],
+         "components": [{"type": "BoxCollider", "fields": {"size": [30, 1, 30]}}]},
+        {"name": "WallLeft", "position": [-6.8, 1.5, 0],
+         "components": [{"type": "BoxCollider", "fields": {"size": [12, 3, 0.5]}}]},
+        {"name": "WallRight", "position": [5.8, 1.5, 0],
+         "components": [{"type": "BoxCollider", "fields": {"size": [10, 3, 0.5]}}]},
+        {"name": "Monster", "position": [0, 0, -5],
+         "components": [{"type": "NavMeshAgent", "fields": {"speed": 5}}]}]})";
+}
+
+class NavSceneTest : public EngineFixture {
+  protected:
+    NavSceneTest() {
+        dir.write("build.json", R"({"scenes": [{"name": "Narrow", "file": "scenes/Narrow.json"},
+            {"name": "Wide", "file": "scenes/Wide.json"}]})");
+        dir.write("scenes/Narrow.json", sceneWithRadius(0.5f));
+        dir.write("scenes/Wide.json", sceneWithRadius(1.2f));
+        std::string error;
+        EXPECT_TRUE(manager.loadBuildFile((dir.path() / "build.json").string(), error)) << error;
+    }
+    ~NavSceneTest() override { Layers::resetToDefaults(); }
+    TempDir dir;
+    SceneManager& manager = engine.service<SceneManager>();
+
+    float pathLengthThroughScene(const char* scene) {
+        std::string error;
+        EXPECT_TRUE(manager.loadNow(scene, error)) << error;
+        stepFrames(1);
+        auto* agent = engine.findPath("/Monster")->getComponent<NavMeshAgent>();
+        EXPECT_TRUE(agent->SetDestination({0, 0, 5}));
+        return agent->remainingDistance();
+    }
+};
+
+TEST_F(NavSceneTest, SceneAgentSettingsDecideWhereTheMeshReaches) {
+    EXPECT_NEAR(pathLengthThroughScene("Narrow"), 10.0f, 0.3f); // straight through the doorway
+    manager.loadScene("Wide");
+    stepFrames(1); // the load applies at the start of the frame and bakes again
+    auto* agent = engine.findPath("/Monster")->getComponent<NavMeshAgent>();
+    ASSERT_TRUE(agent->SetDestination({0, 0, 5}));
+    EXPECT_GT(agent->remainingDistance(), 20.0f); // too wide for the doorway: around the wall
+}
+
+} // namespace
+} // namespace tether::testing
