@@ -26,9 +26,16 @@
 #include "tasks/TaskManager.h"
 #include "tasks/TaskManagerHolder.h"
 #include "tasks/TaskTouchBody.h"
+#include "ui/CameraRotations.h"
 #include "ui/FadeInOut.h"
+#include "ui/Guidance.h"
+#include "ui/GuidanceImplementer.h"
 #include "ui/GuidanceManager.h"
+#include "ui/InGameGuide.h"
+#include "ui/Panel.h"
+#include "ui/TypeText.h"
 #include "ui/btnClicker.h"
+#include "ui/changeButtonMat.h"
 #include "world/Elvator.h"
 
 namespace tether {
@@ -70,9 +77,16 @@ void registerAllTypes(TypeRegistry& r) {
     r.component<Elvator>("Elvator");
 
     // Guidance and UI
+    r.asset<Guidance>("Guidance");
     r.component<GuidanceManager>("GuidanceManager");
+    r.component<GuidanceImplementer>("GuidanceImplementer");
+    r.component<InGameGuide>("InGameGuide");
     r.component<FadeInOut>("FadeInOut");
+    r.component<Panel>("Panel");
     r.component<btnClicker>("btnClicker");
+    r.component<TypeText>("TypeText");
+    r.component<changeButtonMat>("changeButtonMat");
+    r.component<CameraRotations>("CameraRotations");
 
     // Ads
     r.enumeration<GameState>("GameState", {{"Wait", 0}, {"Playing", 1}, {"End", 2}});

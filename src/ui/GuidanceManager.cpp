@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/reflect/TypeRegistry.h"
+#include "ui/InGameGuide.h"
 
 namespace tether {
 
@@ -20,10 +21,22 @@ void GuidanceManager::CloseAllGuidues() {
         if (panel) panel->setActive(false);
 }
 
+void GuidanceManager::InGameGuide(std::string text) {
+    inGameGuide->SetText(std::move(text));
+}
+
+void GuidanceManager::InGameTopGuide(std::string text) {
+    inGameTopGuide->SetText(std::move(text));
+}
+
 void GuidanceManager::reflect(TypeBuilder<GuidanceManager>& t) {
-    t.field("Chapter_Guides", &GuidanceManager::Chapter_Guides)
+    t.field("inGameGuide", &GuidanceManager::inGameGuide)
+        .field("inGameTopGuide", &GuidanceManager::inGameTopGuide)
+        .field("Chapter_Guides", &GuidanceManager::Chapter_Guides)
         .method("SetGuidues", &GuidanceManager::SetGuidues)
-        .method("CloseAllGuidues", &GuidanceManager::CloseAllGuidues);
+        .method("CloseAllGuidues", &GuidanceManager::CloseAllGuidues)
+        .method("InGameGuide", &GuidanceManager::InGameGuide)
+        .method("InGameTopGuide", &GuidanceManager::InGameTopGuide);
 }
 
 } // namespace tether

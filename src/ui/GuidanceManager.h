@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -8,10 +9,15 @@ namespace tether {
 
 template <class T>
 class TypeBuilder;
+class InGameGuide;
 
-/// The one entry point for chapter tips: picks the tips panel of a chapter.
+/// The one entry point for guidance: picks the tips panel of a chapter and
+/// sends hint texts to the two banners.
 class GuidanceManager : public Component {
   public:
+    /// The main and the top hint banner.
+    Ref<tether::InGameGuide> inGameGuide;
+    Ref<tether::InGameGuide> inGameTopGuide;
     /// The tips panels: entry c serves chapter c for 0..2, entry 3 serves
     /// chapter 3 and every higher chapter.
     std::vector<Ref<GameObject>> Chapter_Guides;
@@ -20,6 +26,10 @@ class GuidanceManager : public Component {
     void SetGuidues(int chapterIndex);
     /// Hides every tips panel.
     void CloseAllGuidues();
+    /// Shows `text` on the main banner.
+    void InGameGuide(std::string text);
+    /// Shows `text` on the top banner.
+    void InGameTopGuide(std::string text);
 
     static void reflect(TypeBuilder<GuidanceManager>& t);
 };
