@@ -223,3 +223,22 @@ TEST_F(UiTest, ATouchThatLiftsOverAButtonPressesIt) {
 
 } // namespace
 } // namespace tether
+
+#include "platform/tween/Tween.h"
+
+namespace tether {
+namespace {
+
+TEST_F(UiTest, OpacityAndAnchoredPositionTweensReachTheWidgets) {
+    auto& panel = widget("Panel", Vec2(100));
+    auto& group = panel.addComponent<CanvasGroup>();
+    auto& rect = *panel.getComponent<RectTransform>();
+    Tweens::fade(group, 0, 0.1f);
+    Tweens::anchorPos(rect, Vec3(300, 100, 0), 0.1f);
+    stepSeconds(0.2);
+    EXPECT_FLOAT_EQ(group.alpha, 0);
+    EXPECT_EQ(rect.anchoredPosition, Vec3(300, 100, 0));
+}
+
+} // namespace
+} // namespace tether
