@@ -17,9 +17,15 @@
 #include "interaction/RequirementObj.h"
 #include "platform/PlatformTypes.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "player/CameraMovement.h"
 #include "player/FirstPersonController.h"
+#include "player/HandGrapper.h"
 #include "player/Item.h"
+#include "player/Joystick.h"
 #include "player/PlayerCollection.h"
+#include "player/PlayerShootController.h"
+#include "player/Player_Event.h"
+#include "player/Shooter.h"
 #include "tasks/Task.h"
 #include "tasks/TaskAction.h"
 #include "tasks/TaskKey.h"
@@ -56,7 +62,14 @@ void registerAllTypes(TypeRegistry& r) {
     // Player
     r.asset<Item>("Item");
     r.component<PlayerCollection>("PlayerCollection");
+    r.record<Shooter>("Shooter");
+    r.component<PlayerShootController>("PlayerShootController");
+    r.component<HandGrapper>("HandGrapper");
+    r.enumeration<AxisOptions>("AxisOptions", {{"Both", 0}, {"Horizontal", 1}, {"Vertical", 2}});
+    r.component<Joystick>("Joystick");
     r.component<FirstPersonController>("FirstPersonController");
+    r.component<CameraMovement>("CameraMovement");
+    r.component<Player_Event>("Player_Event");
 
     // Interaction
     r.abstractComponent<Applicables>("Applicables");
