@@ -19,7 +19,6 @@
 #include "platform/spline/SplineComputer.h"
 #include "platform/spline/SplineFollower.h"
 #include "platform/spline/SplineRenderer.h"
-#include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -86,13 +85,6 @@ void registerPlatformTypes(TypeRegistry& r) {
     r.component<Image, Graphic>("Image");
     r.component<RawImage, Graphic>("RawImage");
     r.component<Button>("Button");
-    // Opacity and anchored-position tweens reach the widgets through these.
-    Tweens::setCanvasGroupAccess(
-        [](Object& o) { return static_cast<CanvasGroup&>(o).alpha; },
-        [](Object& o, float a) { static_cast<CanvasGroup&>(o).alpha = a; });
-    Tweens::setAnchoredPositionAccess(
-        [](Object& o) { return static_cast<RectTransform&>(o).anchoredPosition; },
-        [](Object& o, const Vec3& p) { static_cast<RectTransform&>(o).anchoredPosition = p; });
 }
 
 } // namespace tether
