@@ -1,8 +1,10 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "support/AdTrace.h"
 #include "support/EngineFixture.h"
 #include "ui/FadeInOut.h"
 
@@ -124,6 +126,23 @@ TEST_F(FadeInOutTest, MissingGroupSkipsOpacityButRunsTweensAndEvents) {
     stepSeconds(0.5);
     EXPECT_EQ(events.size(), 2u);
     EXPECT_EQ(group.alpha, 1);
+}
+
+TEST_F(FadeInOutTest, EveryFadeOffersTheAppOpenAdAndTheHideButtonTwice) {
+    configureSdk(R"({"latency": 0})");
+    object("Ads").addComponent<AdController>();
+    auto& fade = add(false, true);
+    stepFrames(3);
+    AdTrace trace;
+    const char* offer = "\"sdk\":\"ready\",\"format\":\"appOpen\"";
+    fade.Fade_Out_Method();
+    EXPECT_EQ(trace.count(offer), 1);
+    fade.Fade_In_Method();
+    EXPECT_EQ(trace.count(offer), 2);
+    stepSeconds(1);
+    button.press();
+    stepSeconds(0.2);
+    EXPECT_EQ(trace.count(offer), 4);
 }
 
 } // namespace

@@ -2,11 +2,13 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdController.h"
 #include "platform/gfx/RenderAssets.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "support/AdTrace.h"
 #include "support/EngineFixture.h"
 #include "ui/Guidance.h"
 #include "ui/GuidanceImplementer.h"
@@ -88,6 +90,17 @@ TEST_F(GuidanceImplementerTest, AdUnlockShowsPageZeroButKeepsIndexAndCounter) {
     EXPECT_EQ(guide.idIndex, 2);
     guide.FunpreviousGuide();
     EXPECT_EQ(counter.text, "1/2");
+}
+
+TEST_F(GuidanceImplementerTest, AdUnlockAsksForTheRewardedAdWithoutWaitingForIt) {
+    configureSdk(R"({"latency": 0})");
+    object("Ads").addComponent<AdController>();
+    withPages(2);
+    stepFrames(3);
+    AdTrace trace;
+    ads.press();
+    EXPECT_EQ(trace.count("\"sdk\":\"show\",\"format\":\"rewarded\""), 1);
+    EXPECT_FALSE(locked());
 }
 
 TEST_F(GuidanceImplementerTest, OnePageReadsZeroOfZeroAndNoPagesDoNotCrash) {
