@@ -11,10 +11,17 @@
 #include "flow/SaveChapter.h"
 #include "flow/SaveOnComplete.h"
 #include "interaction/Applicables.h"
+#include "interaction/Door.h"
+#include "interaction/InteractableManager.h"
+#include "interaction/InteractableUI.h"
 #include "interaction/InteractableObject.h"
+#include "interaction/Key.h"
 #include "interaction/OpenDoor.h"
+#include "interaction/OpenDoor_M.h"
 #include "interaction/Pole.h"
 #include "interaction/RequirementObj.h"
+#include "interaction/UIManager.h"
+#include "interaction/marketDoor.h"
 #include "platform/PlatformTypes.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "player/CameraMovement.h"
@@ -75,8 +82,15 @@ void registerAllTypes(TypeRegistry& r) {
     r.abstractComponent<Applicables>("Applicables");
     r.component<InteractableObject>("InteractableObject");
     r.asset<RequirementObj>("RequirementObj");
+    r.component<UIManager>("UIManager");
+    r.component<InteractableUI>("InteractableUI");
+    r.component<InteractableManager>("InteractableManager");
+    r.component<Key, Applicables>("Key");
+    r.component<Door, Applicables>("Door");
+    r.component<marketDoor, Applicables>("marketDoor");
     r.component<OpenDoor, Applicables>("OpenDoor");
     r.component<Pole>("Pole");
+    r.component<OpenDoor_M>("OpenDoor_M");
 
     // Tasks
     r.abstractComponent<Task>("Task");

@@ -8,6 +8,7 @@ template <class T>
 class TypeBuilder;
 class InteractableUI;
 class Button;
+class btnClicker;
 
 /// The scene's one holder of the message box and the get button; every
 /// interactable operation receives it.
@@ -20,5 +21,11 @@ class UIManager : public Component {
 
     static void reflect(TypeBuilder<UIManager>& t);
 };
+
+/// The manager's message box, or null (logged) when there is no manager or
+/// it has no box.
+InteractableUI* messageBoxOf(UIManager* manager);
+/// The message box's shared button, or null (logged) when it is missing.
+btnClicker* messageButtonOf(UIManager* manager);
 
 } // namespace tether
