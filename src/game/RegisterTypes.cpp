@@ -35,6 +35,8 @@
 #include "player/Shooter.h"
 #include "tasks/Task.h"
 #include "tasks/TaskAction.h"
+#include "tasks/TaskBody.h"
+#include "tasks/TaskHand.h"
 #include "tasks/TaskKey.h"
 #include "tasks/TaskManager.h"
 #include "tasks/TaskManagerHolder.h"
@@ -98,6 +100,8 @@ void registerAllTypes(TypeRegistry& r) {
     r.component<TaskManagerHolder>("TaskManagerHolder");
     r.component<TaskKey, Task>("TaskKey");
     r.component<TaskTouchBody, Task>("TaskTouchBody");
+    r.component<TaskBody, Task>("TaskBody");
+    r.component<TaskHand, Task>("TaskHand");
     r.component<TaskAction>("TaskAction");
 
     // World

@@ -78,5 +78,15 @@ TEST(TaskScenarios, DelayedActionFiresOncePerContactAfterItsDelay) {
     EXPECT_EQ(t.writes("tagged_action"), (std::vector<double>{1.88}));
 }
 
+TEST(TaskScenarios, HandTipsStrikeHandTasksInAnyOrder) {
+    Trace t = run("tasks_hand_strike.json");
+    ASSERT_EQ(t.exit, 0) << (t.errors.empty() ? "" : t.errors[0]);
+    // Each tip passes through its target on the way out and again on the way back.
+    EXPECT_EQ(t.logs(), (std::vector<std::string>{
+                            "Right Hand is Hitted To Task", "Right Hand is Hitted To Task",
+                            "Left Hand is Hitted To Task", "Left Hand is Hitted To Task"}));
+    EXPECT_EQ(t.writes("targets_struck"), (std::vector<double>{1.52}));
+}
+
 } // namespace
 } // namespace tether
