@@ -5,11 +5,15 @@
 #include "ads/AdManager.h"
 #include "ads/adinit.h"
 #include "flow/ElvatorSave.h"
+#include "flow/EventBtn.h"
+#include "flow/EventName.h"
 #include "flow/EventObjectDisabler.h"
+#include "flow/EventSelector.h"
 #include "flow/GameManager.h"
 #include "flow/LoadLevel.h"
 #include "flow/SaveChapter.h"
 #include "flow/SaveOnComplete.h"
+#include "flow/chptSelector.h"
 #include "interaction/Applicables.h"
 #include "interaction/Door.h"
 #include "interaction/InteractableManager.h"
@@ -125,6 +129,12 @@ void registerAllTypes(TypeRegistry& r) {
     r.component<AdDataRotator>("AdDataRotator");
     r.component<AdManager>("AdManager");
     r.component<adinit>("adinit");
+
+    // Menu: chapter and event selection (after the button they build on)
+    r.component<chptSelector>("chptSelector");
+    r.component<EventBtn, btnClicker>("EventBtn");
+    r.component<EventName>("EventName");
+    r.component<EventSelector>("EventSelector");
 }
 
 void registerAllTypes() {
