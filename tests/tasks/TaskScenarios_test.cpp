@@ -88,5 +88,15 @@ TEST(TaskScenarios, HandTipsStrikeHandTasksInAnyOrder) {
     EXPECT_EQ(t.writes("targets_struck"), (std::vector<double>{1.52}));
 }
 
+TEST(TaskScenarios, BodyTasksRouteTheBlueCableInOrder) {
+    Trace t = run("tasks_body_cable.json");
+    ASSERT_EQ(t.exit, 0) << (t.errors.empty() ? "" : t.errors[0]);
+    const std::string hit = "Pole: Player Hit Pole";
+    EXPECT_EQ(t.logs(), (std::vector<std::string>{
+                            hit, "Previous Task Not Complete Yet Please Complete first one", hit,
+                            "task Complete", hit, "task Complete"}));
+    EXPECT_EQ(t.writes("poles_routed"), (std::vector<double>{0.52}));
+}
+
 } // namespace
 } // namespace tether
