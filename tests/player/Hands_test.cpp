@@ -120,6 +120,23 @@ TEST_F(HandsTest, OverlappingShotsStartOneRetraction) {
     EXPECT_EQ(left.movePoint->localPosition(), left.restPosition());
 }
 
+TEST_F(HandsTest, AResetDuringARetractionDropsRoutingPointsAndKeepsItsPace) {
+    Shooter& left = shooter->Left;
+    left.ResetShoot();
+    stepSeconds(0.5);
+    left.points = {Vec3(1), Vec3(2), Vec3(3)};
+    left.DrawLines();
+    ASSERT_EQ(left.Line->positionCount(), 3);
+    const Vec3 first = left.Line->getPosition(0);
+    left.ResetShoot();
+    EXPECT_EQ(left.points, std::vector<Vec3>{first});
+    EXPECT_EQ(left.Line->positionCount(), 2);
+    stepSeconds(0.46);
+    EXPECT_TRUE(left.retracting()) << "the running retraction is not restarted";
+    stepSeconds(0.06);
+    EXPECT_FALSE(left.retracting());
+}
+
 TEST_F(HandsTest, APinnedHandStaysOutAndAReleaseRetractsFromFullReach) {
     Shooter& right = shooter->Right;
     shooter->Shoot_Red_Hand();
