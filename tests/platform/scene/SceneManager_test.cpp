@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/RegisterTypes.h"
 #include "platform/scene/SceneTestTypes.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
@@ -153,6 +154,7 @@ TEST_F(SceneManagerTest, BadBuildFilesAreRefusedWhole) {
 }
 
 TEST(ShippedBuildList, HasTheGameScenesLayersAndTags) {
+    registerAllTypes(); // the game's scenes hold the game's components
     Engine engine;
     SceneManager& manager = engine.service<SceneManager>();
     EXPECT_EQ(SceneManager::instance(), &manager);
