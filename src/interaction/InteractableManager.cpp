@@ -84,8 +84,8 @@ void InteractableManager::TakeHeldPickup() {
 }
 
 void InteractableManager::reflect(TypeBuilder<InteractableManager>& t) {
-    t.field("mask", &InteractableManager::mask)
-        .method("TakeHeldPickup", &InteractableManager::TakeHeldPickup);
+    // No operations: the take runs only from the get button it subscribes to.
+    t.field("mask", &InteractableManager::mask);
 }
 
 } // namespace tether
