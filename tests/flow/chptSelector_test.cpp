@@ -135,6 +135,22 @@ TEST_F(MenuTest, ANumberOutsideTheFourChaptersTurnsEveryPreviewOff) {
     EXPECT_EQ(PrefStore::getInt("chapter", -1), 8);
 }
 
+TEST_F(MenuTest, AnItemWithoutItsSelectionImageIsReportedNotACrash) {
+    PrefStore::setInt("TotalPassChapter", 3);
+    load();
+    engine.destroyImmediate(at("/Menu/Items/Item2/SelectImage"));
+    click("/Menu/Items/Item2");
+    stepSeconds(0.3);
+    bool reported = false;
+    for (auto& l : log.lines)
+        reported |= l.level == LogLevel::Error &&
+                    l.text.find("menu item /Menu/Items/Item2 has no child \"SelectImage\"") == 0;
+    EXPECT_TRUE(reported);
+    click("/Menu/Items/Item1");
+    stepSeconds(0.3);
+    EXPECT_EQ(PrefStore::getInt("chapter", -1), 1); // the other items still work
+}
+
 TEST_F(MenuTest, TheDebugFlagStoresTheHighestChapterAndRefreshesTheLocks) {
     load();
     ASSERT_TRUE(locked(3));
