@@ -172,5 +172,23 @@ TEST_F(TaskManagerTest, EmptyOrDestroyedEntriesCountAsDone) {
     EXPECT_EQ(fires(), 1);
 }
 
+TEST_F(TaskManagerTest, TaskListedByTwoManagersBelongsToTheLastToNumberItBothSeeItDone) {
+    makeList(1);
+    GameObject& other = object("Other");
+    auto& second = other.addComponent<TaskManager>();
+    auto& own = object("Own", &other).addComponent<TaskKey>();
+    second.Tasks = {&own, tasks[0]};
+    int secondFired = 0;
+    second.OnAllComplete.addListener([&] { ++secondFired; });
+    stepFrames(1); // the first manager numbers the shared task 0, the second then 1
+    EXPECT_EQ(tasks[0]->taskID, 1);
+    EXPECT_EQ(tasks[0]->taskManager.get(), &second);
+    tasks[0]->Done_Task();
+    own.Done_Task();
+    stepSeconds(0.5);
+    EXPECT_EQ(fires(), 1);
+    EXPECT_EQ(secondFired, 1);
+}
+
 } // namespace
 } // namespace tether
