@@ -16,6 +16,12 @@ FadeInOut* fadeOf(InteractableUI& box) {
     if (!fade) Log::error("Message box " + box.gameObject().path() + " has no FadeInOut");
     return fade;
 }
+void setText(InteractableUI& box, const Ref<Text>& widget, const char* field, std::string text) {
+    if (Text* t = widget.get())
+        t->text = std::move(text);
+    else
+        Log::error("Message box " + box.gameObject().path() + " has no " + field);
+}
 } // namespace
 
 void InteractableUI::ShowMsg() {
@@ -28,12 +34,12 @@ void InteractableUI::HideMsg() {
 
 void InteractableUI::SetUIDetails(Item* _item) {
     if (!_item) return;
-    txtName->text = _item->name;
-    txtMsgDetail->text = _item->msg;
+    setText(*this, txtName, "txtName", _item->name);
+    setText(*this, txtMsgDetail, "txtMsgDetail", _item->msg);
 }
 
 void InteractableUI::SetUIDetails(std::string msg) {
-    txtMsgDetail->text = std::move(msg);
+    setText(*this, txtMsgDetail, "txtMsgDetail", std::move(msg));
 }
 
 void InteractableUI::reflect(TypeBuilder<InteractableUI>& t) {

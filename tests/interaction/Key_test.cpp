@@ -3,6 +3,7 @@
 #include "interaction/Key.h"
 #include "interaction/MessageBoxFixture.h"
 #include "platform/core/Layers.h"
+#include "player/Item.h"
 
 namespace tether {
 namespace {
@@ -102,6 +103,52 @@ TEST_F(KeyTest, TheArmedTakeOutlivesNeitherKeyNorManager) {
     stepFrames(1);
     pressBoxButton(); // the callback finds its key gone and does nothing
     EXPECT_TRUE(journal.empty());
+}
+
+} // namespace
+} // namespace tether
+
+namespace tether {
+namespace {
+
+class MessageBoxTest : public testing::MessageBoxFixture {};
+
+TEST_F(MessageBoxTest, WritesItemDetailsAndFadesThroughItsPanel) {
+    Item lamp;
+    lamp.name = "Lamp";
+    lamp.msg = "An oil lamp";
+    box->SetUIDetails(&lamp);
+    EXPECT_EQ(title->text, "Lamp");
+    EXPECT_EQ(detail->text, "An oil lamp");
+    box->SetUIDetails(std::string("Only the message"));
+    EXPECT_EQ(title->text, "Lamp");
+    EXPECT_EQ(detail->text, "Only the message");
+
+    box->ShowMsg();
+    stepSeconds(0.24);
+    EXPECT_NEAR(group->alpha, 0.5f, 0.05f);
+    EXPECT_TRUE(group->interactable) << "the box takes input from the start of the show";
+    stepSeconds(0.3);
+    box->HideMsg();
+    stepSeconds(0.6);
+    EXPECT_FLOAT_EQ(group->alpha, 0.0f);
+    EXPECT_FALSE(group->interactable);
+}
+
+TEST_F(MessageBoxTest, MissingPiecesAreReportedNotFatal) {
+    Key& key = object("Key").addComponent<Key>();
+    key.ShowMessage(nullptr);
+    key.ButtonClick(nullptr);
+    EXPECT_TRUE(log.contains("No UIManager for the message box"));
+
+    GameObject& bare = object("BareBox");
+    auto& plain = bare.addComponent<InteractableUI>();
+    ui->messageBox = &plain;
+    key.ShowMessage(ui);
+    EXPECT_TRUE(log.contains("Message box /BareBox has no FadeInOut"));
+    EXPECT_TRUE(log.contains("Message box /BareBox has no txtMsgDetail"));
+    key.ButtonClick(ui);
+    EXPECT_TRUE(log.contains("Message box /BareBox has no btn"));
 }
 
 } // namespace
