@@ -1,9 +1,12 @@
-// Scene loading cost per object, at 1,000 and 100,000 objects. Each object
-// carries one component whose fields name another object of the scene, so
-// the reference lookups are part of the cost. It should stay flat per object.
+// Scene loading cost per object, at 1,000, 10,000 and 100,000 objects. Each
+// object carries one component whose fields name another object of the scene
+// and an event wired to its group, so reference lookups are part of the cost.
+// It should stay flat per object. SceneLoad includes reading the JSON text;
+// SceneBuild starts from the parsed document (the loader's own work).
 #include <string>
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include "game/RegisterTypes.h"
 #include "platform/core/Engine.h"
@@ -57,13 +60,16 @@ std::string makeScene(int objects) {
     return s + "]}";
 }
 
-void BM_SceneLoad(benchmark::State& state) {
+void registerBenchTypes() {
     static bool registered = false;
-    if (!registered) {
-        registered = true;
-        registerAllTypes();
-        TypeRegistry::global().component<BenchLink>("BenchLink");
-    }
+    if (registered) return;
+    registered = true;
+    registerAllTypes();
+    TypeRegistry::global().component<BenchLink>("BenchLink");
+}
+
+void BM_SceneLoad(benchmark::State& state) {
+    registerBenchTypes();
     const int objects = static_cast<int>(state.range(0));
     const int total = objects + (objects + 99) / 100;
     const std::string text = makeScene(objects);
@@ -86,6 +92,31 @@ void BM_SceneLoad(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(total) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+void BM_SceneBuild(benchmark::State& state) {
+    registerBenchTypes();
+    const int objects = static_cast<int>(state.range(0));
+    const int total = objects + (objects + 99) / 100;
+    const nlohmann::json doc = nlohmann::json::parse(makeScene(objects));
+    Engine engine;
+    AssetStore assets;
+    SceneLoader loader(engine, assets);
+    for (auto _ : state) {
+        std::vector<std::string> problems;
+        LoadedScene loaded;
+        if (!loader.loadJson(doc, "bench.json", "bench", SceneLoadOptions{}, loaded, problems)) {
+            state.SkipWithError(problems.front().c_str());
+            break;
+        }
+        state.PauseTiming();
+        engine.unloadScene();
+        state.ResumeTiming();
+    }
+    state.counters["per_object"] =
+        benchmark::Counter(static_cast<double>(total) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SceneBuild)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_SceneLoad)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

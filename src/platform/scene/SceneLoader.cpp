@@ -41,6 +41,14 @@ struct PendingAsset {
     std::string where;
 };
 
+size_t countObjects(const json& list, int depth = 0) {
+    if (!list.is_array() || depth > kMaxDepth) return 0;
+    size_t n = list.size();
+    for (auto& o : list)
+        if (o.is_object() && o.contains("children")) n += countObjects(o["children"], depth + 1);
+    return n;
+}
+
 bool isFiniteNumber(const json& j) {
     return j.is_number() && std::isfinite(j.get<double>());
 }
@@ -89,6 +97,7 @@ class LoadResolver : public ValueResolver {
         : m_engine(engine), m_store(store), m_problems(problems) {}
 
     void addObject(const std::string& path, GameObject* o) { m_objects.emplace(path, o); }
+    void reserveObjects(size_t n) { m_objects.reserve(n); }
     void addAsset(const std::string& name, DataAsset* a) { m_assets.emplace(name, a); }
     /// While reading asset fields: assets cannot hold scene objects.
     void setObjectsAllowed(bool allowed) { m_objectsAllowed = allowed; }
@@ -406,6 +415,8 @@ bool SceneLoader::loadJson(const json& doc, const std::string& label, const std:
     }
 
     LoadResolver resolver(m_engine, m_assets, problems);
+    // One growth of the path index instead of many rehashes of a big table.
+    resolver.reserveObjects(countObjects(doc["objects"]));
 
     // Scene-local assets: made once per scene file and kept for the run; a
     // reload finds the same objects, run-time changes and all.
