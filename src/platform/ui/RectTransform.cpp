@@ -42,7 +42,9 @@ Frame frameOf(const GameObject& o) {
     const Vec2 lo = p.rect.min + parentSize * r->anchorMin;
     const Vec2 hi = p.rect.min + parentSize * r->anchorMax;
     const Vec2 size = (hi - lo) + r->sizeDelta;
-    const Vec2 pivotAt = lo + (hi - lo) * r->pivot + Vec2(r->anchoredPosition);
+    // Moving the object's transform (a slide tween) moves the widget too.
+    const Vec2 moved(o.transform().localPosition());
+    const Vec2 pivotAt = lo + (hi - lo) * r->pivot + Vec2(r->anchoredPosition) + moved;
     const Vec3 s3 = o.transform().localScale();
     Frame f;
     f.origin = p.toScreen(pivotAt);

@@ -22,7 +22,8 @@ struct Rect {
 /// an area of the parent (fractions 0..1), `sizeDelta` is the size beyond
 /// the anchored area, `pivot` the point of the widget (fractions of its own
 /// size) that sits at the anchors plus `anchoredPosition`. Canvas units; the
-/// object's local scale scales the widget about its pivot. An object under a
+/// object's local position (x, y) adds to the anchored position, and its
+/// local scale scales the widget about its pivot. An object under a
 /// canvas without a RectTransform fills its parent.
 class RectTransform : public Component {
   public:

@@ -114,6 +114,8 @@ TEST_F(UiTest, ChildRectsFollowTheirParentAndItsScale) {
     panel.transform().setLocalScale(Vec3(2));
     EXPECT_EQ(r.screenPoint(), Vec2(700, 700));
     EXPECT_EQ(r.screenRect().max, Vec2(720, 720));
+    panel.transform().setLocalPosition(Vec3(-100, 0, 0)); // a slide moves the whole panel
+    EXPECT_EQ(r.screenPoint(), Vec2(600, 700));
 }
 
 TEST_F(UiTest, ClickReachesTheButtonOnlyThroughOpenGroupsAndInTheNextFrame) {
