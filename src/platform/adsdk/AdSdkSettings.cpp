@@ -122,9 +122,9 @@ bool configureAdSimulator(std::string_view jsonText, std::string& error) {
         }
     }
 
-    sim.settings() = s;
     if (hasClick && !sim.click(click))
         return fail(error, "click", std::string("no ") + adFormatName(click) + " ad on screen");
+    sim.settings() = s;
     return true;
 }
 
