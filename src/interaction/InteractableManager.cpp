@@ -77,6 +77,10 @@ void InteractableManager::onMiss() {
     if (I_Interactable* last = focusedInteractable()) last->HideMessage(uiManager.get());
 }
 
+Ref<GameObject> InteractableManager::objectOf(Component* c) {
+    return c ? Ref<GameObject>(&c->gameObject()) : Ref<GameObject>();
+}
+
 void InteractableManager::TakeHeldPickup() {
     InteractableObject* pickUp = heldPickup.get();
     if (!pickUp || !collection) return;
@@ -85,7 +89,13 @@ void InteractableManager::TakeHeldPickup() {
 
 void InteractableManager::reflect(TypeBuilder<InteractableManager>& t) {
     // No operations: the take runs only from the get button it subscribes to.
-    t.field("mask", &InteractableManager::mask);
+    // The focus state is readable for QA and scenarios, never writable.
+    t.field("mask", &InteractableManager::mask)
+        .computed<bool>("messageShown", [](InteractableManager& m) { return m.messageShown; })
+        .computed<Ref<GameObject>>(
+            "focused", [](InteractableManager& m) { return m.objectOf(m.focused.get()); })
+        .computed<Ref<GameObject>>(
+            "heldPickup", [](InteractableManager& m) { return m.objectOf(m.heldPickup.get()); });
 }
 
 } // namespace tether

@@ -39,6 +39,7 @@ class InteractableManager : public Component {
     void onHit(GameObject& hitObject);
     void onMiss();
     I_Interactable* focusedInteractable() const;
+    static Ref<GameObject> objectOf(Component* c);
 
     Ref<Transform> viewPoint;
     Ref<UIManager> uiManager;
