@@ -592,6 +592,53 @@ struct PathTarget {
     void* propInstance = nullptr;
 };
 
+// Steps into a record, or through a reference to the object, component or
+// asset it names, so that "Details.count" reads the shared item's count.
+bool enterValue(const ValueType& vt, void* addr, const std::string& name, const TypeInfo*& type,
+                void*& inst, std::string& error) {
+    Object* target = nullptr;
+    switch (vt.kind) {
+    case ValueKind::Record:
+        if (!vt.target()) break;
+        type = vt.target();
+        inst = addr;
+        return true;
+    case ValueKind::ObjectRef:
+        target = static_cast<Ref<GameObject>*>(addr)->get();
+        break;
+    case ValueKind::TransformRef: {
+        Transform* t = static_cast<Ref<Transform>*>(addr)->get();
+        target = t ? &t->gameObject() : nullptr;
+        break;
+    }
+    case ValueKind::ComponentRef:
+        target = static_cast<Ref<Component>*>(addr)->get();
+        break;
+    case ValueKind::AssetRef:
+        target = *static_cast<DataAsset**>(addr);
+        break;
+    default:
+        break;
+    }
+    const bool isRef = vt.kind == ValueKind::ObjectRef || vt.kind == ValueKind::TransformRef ||
+                       vt.kind == ValueKind::ComponentRef || vt.kind == ValueKind::AssetRef;
+    if (!isRef) {
+        error = "\"" + name + "\": not a record";
+        return false;
+    }
+    if (!target) {
+        error = "\"" + name + "\": the reference is empty";
+        return false;
+    }
+    type = TypeRegistry::global().typeOf(*target);
+    if (!type) {
+        error = "\"" + name + "\": unregistered type";
+        return false;
+    }
+    inst = instancePointer(target);
+    return true;
+}
+
 bool walk(const TypeInfo& root, void* instance, std::string_view path, PathTarget& out,
           std::string& error) {
     std::vector<PathStep> steps;
@@ -604,12 +651,7 @@ bool walk(const TypeInfo& root, void* instance, std::string_view path, PathTarge
         const PathStep& step = steps[s];
         if (!step.name.empty()) {
             if (vt) {
-                if (vt->kind != ValueKind::Record || !vt->target()) {
-                    error = "\"" + step.name + "\": not a record";
-                    return false;
-                }
-                type = vt->target();
-                inst = addr;
+                if (!enterValue(*vt, addr, step.name, type, inst, error)) return false;
             }
             const FieldInfo* f = type->findField(step.name);
             if (!f) {

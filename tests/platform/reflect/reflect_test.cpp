@@ -20,8 +20,15 @@ struct Hand {
     }
 };
 
+class Thing : public DataAsset {
+  public:
+    int count = 0;
+    static void reflect(TypeBuilder<Thing>& t) { t.field("count", &Thing::count); }
+};
+
 class Gadget : public Component {
   public:
+    Thing* thing = nullptr;
     int count = 0;
     Mode mode = Mode::Both;
     Hand Left;
@@ -38,6 +45,7 @@ class Gadget : public Component {
     float doubled() const { return count * 2.0f; }
     static void reflect(TypeBuilder<Gadget>& t) {
         t.field("count", &Gadget::count)
+            .field("thing", &Gadget::thing)
             .field("mode", &Gadget::mode)
             .field("Left", &Gadget::Left)
             .field("target", &Gadget::target)
@@ -60,6 +68,7 @@ class Reflection : public EngineFixture {
             auto& r = TypeRegistry::global();
             r.enumeration<Mode>("TestMode", {{"Both", 0}, {"Horizontal", 1}, {"Vertical", 2}});
             r.record<Hand>("TestHand");
+            r.asset<Thing>("TestThing");
             r.component<Gadget>("TestGadget");
             return true;
         }();
@@ -145,6 +154,31 @@ TEST_F(Reflection, FieldPathsReadAndWriteNestedValuesAndProperties) {
          {"Left.points[2]", "Left.nope", "count.x", "", "Left.points[x]", "doubled.y"})
         EXPECT_FALSE(getFieldPath(type(), instancePointer(&g), bad, v, error)) << bad;
     EXPECT_FALSE(setFieldPath(type(), instancePointer(&g), "doubled", 1, resolver, error));
+}
+
+TEST_F(Reflection, FieldPathsFollowReferencesToObjectsComponentsAndAssets) {
+    GameObject& o = object("Dev");
+    GameObject& aim = object("Aim", &o);
+    auto& g = o.addComponent<Gadget>();
+    Thing shared;
+    shared.count = 4;
+    g.thing = &shared;
+    g.target = &aim;
+    g.peer = &g;
+    g.count = 9;
+    json v;
+    std::string error;
+    ASSERT_TRUE(getFieldPath(type(), instancePointer(&g), "thing.count", v, error)) << error;
+    EXPECT_EQ(v, 4);
+    ASSERT_TRUE(setFieldPath(type(), instancePointer(&g), "thing.count", 5, resolver, error));
+    EXPECT_EQ(shared.count, 5) << "writes reach the shared record";
+    ASSERT_TRUE(getFieldPath(type(), instancePointer(&g), "target.name", v, error)) << error;
+    EXPECT_EQ(v, "Aim");
+    ASSERT_TRUE(getFieldPath(type(), instancePointer(&g), "peer.count", v, error)) << error;
+    EXPECT_EQ(v, 9);
+    g.thing = nullptr;
+    EXPECT_FALSE(getFieldPath(type(), instancePointer(&g), "thing.count", v, error));
+    EXPECT_EQ(error, "\"count\": the reference is empty");
 }
 
 TEST_F(Reflection, CallsPickTheOverloadThatSuitsTheArgument) {
