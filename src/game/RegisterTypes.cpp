@@ -17,8 +17,8 @@
 #include "interaction/Applicables.h"
 #include "interaction/Door.h"
 #include "interaction/InteractableManager.h"
-#include "interaction/InteractableUI.h"
 #include "interaction/InteractableObject.h"
+#include "interaction/InteractableUI.h"
 #include "interaction/Key.h"
 #include "interaction/OpenDoor.h"
 #include "interaction/OpenDoor_M.h"
@@ -36,6 +36,8 @@
 #include "player/PlayerCollection.h"
 #include "player/PlayerShootController.h"
 #include "player/Player_Event.h"
+#include "player/Rope.h"
+#include "player/RopeInstance.h"
 #include "player/Shooter.h"
 #include "tasks/Task.h"
 #include "tasks/TaskAction.h"
@@ -55,7 +57,14 @@
 #include "ui/TypeText.h"
 #include "ui/btnClicker.h"
 #include "ui/changeButtonMat.h"
+#include "world/Destoryer.h"
+#include "world/DoorAnimation.h"
 #include "world/Elvator.h"
+#include "world/LookTowardAnimation.h"
+#include "world/PlayerDetectionSystem.h"
+#include "world/Rotator.h"
+#include "world/husk_body_controller.h"
+#include "world/rotateObj.h"
 
 namespace tether {
 
@@ -83,6 +92,8 @@ void registerAllTypes(TypeRegistry& r) {
     r.component<FirstPersonController>("FirstPersonController");
     r.component<CameraMovement>("CameraMovement");
     r.component<Player_Event>("Player_Event");
+    r.component<Rope>("Rope");
+    r.component<RopeInstance>("RopeInstance");
 
     // Interaction
     r.abstractComponent<Applicables>("Applicables");
@@ -110,6 +121,13 @@ void registerAllTypes(TypeRegistry& r) {
 
     // World
     r.component<Elvator>("Elvator");
+    r.component<husk_body_controller>("husk_body_controller");
+    r.asset<LookTowardAnimation, StateMachineBehaviour>("LookTowardAnimation");
+    r.component<PlayerDetectionSystem>("PlayerDetectionSystem");
+    r.component<DoorAnimation>("DoorAnimation");
+    r.component<Rotator>("Rotator");
+    r.component<rotateObj>("rotateObj");
+    r.component<Destoryer>("Destoryer");
 
     // Guidance and UI
     r.asset<Guidance>("Guidance");

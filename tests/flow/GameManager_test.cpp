@@ -344,7 +344,7 @@ TEST_F(GameManagerTest, AMissingGroupIsLoggedNotACrash) {
         gmc.SpwanPoints.emplace_back(&object(("S" + std::to_string(i)).c_str()).transform());
     }
     holder.setActive(true);
-    stepFrames(2);
+    stepFrames(1); // the elevator consumes the request in its next update
     bool logged = false;
     for (auto& l : log.lines)
         logged |= l.text.find("/C0 has no SaveChapter") != std::string::npos;
