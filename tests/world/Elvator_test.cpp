@@ -26,7 +26,8 @@ class ElvatorTest : public EngineFixture {
 
 TEST_F(ElvatorTest, EveryRideTakesTwoSecondsFromWhereTheCarIs) {
     std::vector<std::string> arrivals;
-    elevator.onFloorNeg2.addListener([&] { arrivals.push_back("-2 at " + std::to_string(height())); });
+    elevator.onFloorNeg2.addListener(
+        [&] { arrivals.push_back("-2 at " + std::to_string(height())); });
     elevator.onFloor2.addListener([&] { arrivals.push_back("2"); });
     elevator.DoAnimationFloorNeg2();
     stepFrames(1); // the request is taken in the next update; the ride starts there

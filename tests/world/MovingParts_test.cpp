@@ -55,7 +55,7 @@ TEST_F(RotatorTest, RefusesTurnsWhileBusyExceptThePlusNinety) {
     rotator.RotateObjectNegative90();
     stepSeconds(1);
     EXPECT_TRUE(rotator.isRotating());
-    rotator.RotateObjectNegative90(); // refused
+    rotator.RotateObjectNegative90();  // refused
     rotator.RotateObjectPositive180(); // refused
     stepSeconds(1);
     EXPECT_NEAR(yaw(), 270, 0.01f);
