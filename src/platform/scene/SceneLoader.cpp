@@ -472,11 +472,18 @@ bool SceneLoader::loadJson(const json& doc, const std::string& label, const std:
     }
     for (auto& a : newAssets)
         m_assets.commitLocal(key, a.asset);
+    // The old scene goes with creation no longer held back, so whatever its
+    // destroy hooks make comes to life as usual; then the new scene is created.
+    const std::vector<Ref<GameObject>> built(roots.begin(), roots.end());
+    m_engine.activateLoaded({});
     for (auto& r : oldRoots)
         if (GameObject* g = r.get()) m_engine.destroyImmediate(*g);
     m_assets.setActiveScene(key);
-    out.roots = roots;
-    m_engine.activateLoaded(roots);
+    out.roots.clear();
+    for (auto& r : built)
+        if (GameObject* g = r.get()) out.roots.push_back(g);
+    m_engine.suspendActivation(); // paired with the decrement in activateLoaded
+    m_engine.activateLoaded(out.roots);
     return true;
 }
 

@@ -220,6 +220,25 @@ TEST_F(SceneLoaderTest, ANewSceneReplacesTheOldButNotWhatIsKept) {
     EXPECT_EQ(engine.roots().size(), 2u);
 }
 
+/// Makes an object when destroyed, as a dying enemy might leave a pick-up.
+class LeavesSomethingBehind : public Component {
+  public:
+    void onDestroy() override {
+        Engine::current().createObject("LeftBehind").addComponent<TestRecorder>();
+    }
+};
+
+TEST_F(SceneLoaderTest, WhatTheOldSceneLeavesWhileGoingIsCreatedNormally) {
+    object("OldScene").addComponent<LeavesSomethingBehind>();
+    ASSERT_TRUE(load(R"({"objects": [{"name": "A", "components": [{"type": "TestRecorder"}]}]})"))
+        << allProblems();
+    EXPECT_EQ(creationLog(), (std::vector<std::string>{"awake /LeftBehind", "enable /LeftBehind",
+                                                       "awake /A", "enable /A"}));
+    EXPECT_EQ(loaded.roots.size(), 1u);
+    object("Later").addComponent<TestRecorder>();
+    EXPECT_EQ(creationLog().size(), 6u) << "creation is not held back afterwards";
+}
+
 TEST_F(SceneLoaderTest, AssetsAreSharedByReferenceAndSurviveReloads) {
     dir.write("assets/Item/Key1.json",
               R"({"type": "TestItem", "fields": {"count": 1, "label": "Key"}})");
