@@ -177,17 +177,18 @@ class Builder {
   private:
     GameObject* buildObject(const json& j, Transform* parent, const std::string& parentPath,
                             size_t index, int depth) {
-        const std::string anon = parentPath + "/[" + std::to_string(index) + "]";
+        auto anon = [&] { return parentPath + "/[" + std::to_string(index) + "]"; };
         if (!j.is_object()) {
-            problem(anon, "an object must be a JSON object");
+            problem(anon(), "an object must be a JSON object");
             return nullptr;
         }
-        std::string name;
-        if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty()) {
-            problem(anon, "an object needs a non-empty \"name\"");
+        const auto nameIt = j.find("name");
+        if (nameIt == j.end() || !nameIt->is_string() ||
+            nameIt->get_ref<const std::string&>().empty()) {
+            problem(anon(), "an object needs a non-empty \"name\"");
             return nullptr;
         }
-        name = j["name"].get<std::string>();
+        const std::string& name = nameIt->get_ref<const std::string&>();
         const std::string path = parentPath + "/" + name;
         if (name.find('/') != std::string::npos) {
             problem(path, "an object name cannot contain '/'");
