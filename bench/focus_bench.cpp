@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/BenchMain.h"
+
 #include "game/RegisterTypes.h"
 #include "interaction/I_Interactable.h"
 #include "interaction/InteractableManager.h"
@@ -19,8 +21,6 @@
 #include "platform/physics/BoxCollider.h"
 
 namespace {
-
-std::atomic<long> g_allocations{0};
 
 // Counts contract calls and shows nothing, so only the focus itself is measured.
 class Target : public tether::Component, public tether::I_Interactable {
@@ -62,9 +62,9 @@ template <class Step>
 void measure(benchmark::State& state, Step step) {
     long allocations = 0;
     for (auto _ : state) {
-        const long before = g_allocations.load(std::memory_order_relaxed);
+        const long before = tether::bench::allocationCount();
         step();
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += tether::bench::allocationCount() - before;
     }
     state.counters["allocs_per_frame"] = benchmark::Counter(
         static_cast<double>(allocations) / static_cast<double>(state.iterations()));
@@ -91,19 +91,3 @@ void BM_FocusSweep(benchmark::State& state) {
 
 BENCHMARK(BM_FocusSteady)->Arg(4)->Arg(16)->Arg(32);
 BENCHMARK(BM_FocusSweep)->Arg(4)->Arg(16)->Arg(32);
-
-// Counting replacement of the global allocator; malloc/free pair with it.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
-BENCHMARK_MAIN();

@@ -8,13 +8,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/BenchMain.h"
+
 #include "game/RegisterTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 namespace {
-
-std::atomic<long> g_allocations{0};
 
 class Ticker : public tether::Component {
   public:
@@ -42,9 +42,9 @@ void BM_FrameDispatch(benchmark::State& state) {
     World w(static_cast<int>(state.range(0)));
     long allocations = 0;
     for (auto _ : state) {
-        const long before = g_allocations.load(std::memory_order_relaxed);
+        const long before = tether::bench::allocationCount();
         w.engine.step(0.02);
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += tether::bench::allocationCount() - before;
     }
     state.counters["allocs_per_frame"] = benchmark::Counter(
         static_cast<double>(allocations) / static_cast<double>(state.iterations()));
@@ -63,26 +63,3 @@ BENCHMARK(BM_FrameDispatch)->Arg(10000);
 BENCHMARK(BM_RawVirtualLoop)->Arg(10000);
 
 } // namespace
-
-// Counting replacement of the global allocator; malloc/free pair with it.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
-int main(int argc, char** argv) {
-    tether::registerAllTypes();
-    tether::Log::setStderrFallback(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

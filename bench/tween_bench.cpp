@@ -7,6 +7,8 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include "support/BenchMain.h"
 #include <tweeny/tweeny.h>
 
 #include "game/RegisterTypes.h"
@@ -17,8 +19,6 @@
 namespace {
 
 using namespace tether;
-
-std::atomic<long> g_allocations{0};
 
 void perTween(benchmark::State& state) {
     state.counters["per_tween"] =
@@ -74,9 +74,9 @@ void BM_TweenStartSteadyState(benchmark::State& state) {
         frame(); // warm the pool
     long allocations = 0;
     for (auto _ : state) {
-        const long before = g_allocations.load(std::memory_order_relaxed);
+        const long before = tether::bench::allocationCount();
         frame();
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += tether::bench::allocationCount() - before;
     }
     benchmark::DoNotOptimize(sink);
     state.counters["allocs_per_start"] = benchmark::Counter(
@@ -89,26 +89,3 @@ BENCHMARK(BM_TweenyFloatTweens)->Arg(64000);
 BENCHMARK(BM_TweenStartSteadyState)->Arg(1000);
 
 } // namespace
-
-// Counting replacement of the global allocator; malloc/free pair with it.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
-int main(int argc, char** argv) {
-    tether::registerAllTypes();
-    tether::Log::setStderrFallback(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
