@@ -17,8 +17,12 @@ class I_Interactable;
 /// The focus ray, on the player: each physics step a 5-unit ray from the
 /// camera finds the interactable in view. The first hit after a miss shows
 /// its message and arms the box's button; the next miss hides the message
-/// of the interactable hit last. The get button takes the held pick-up into
-/// the inventory.
+/// of the interactable hit last. A hit on a collider that carries no
+/// interactable (a plain Door) counts as a miss.
+///
+/// A pick-up is held while the ray rests on it and its item can be taken; a
+/// miss, or a hit on anything else, lets go of it. The get button adds the
+/// held pick-up's item to the inventory, once per press.
 class InteractableManager : public Component {
   public:
     /// Layers the focus ray can hit.
