@@ -1,5 +1,6 @@
 #include "ui/GuidanceImplementer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/GameObject.h"
@@ -42,15 +43,15 @@ void GuidanceImplementer::ShowPicture(const Guidance& page) {
 }
 
 // A guide without pages has nothing to show: the page steps keep idIndex at
-// 0 and leave the display alone. An index the scene set past the last page
-// is brought back onto it before showing.
+// 0 and leave the display alone. An index the scene set outside the pages is
+// brought back onto the nearest one before showing.
 void GuidanceImplementer::ShowPage() {
     const int count = static_cast<int>(guadicanes.size());
     if (count == 0) {
         idIndex = 0;
         return;
     }
-    if (idIndex >= count) idIndex = count - 1;
+    idIndex = std::clamp(idIndex, 0, count - 1);
     if (txtCounter) txtCounter->text = std::to_string(idIndex) + "/" + std::to_string(count - 1);
     if (const Guidance* page = guadicanes[static_cast<size_t>(idIndex)]) ShowPicture(*page);
 }

@@ -103,6 +103,22 @@ TEST_F(GuidanceImplementerTest, AdUnlockAsksForTheRewardedAdWithoutWaitingForIt)
     EXPECT_FALSE(locked());
 }
 
+TEST_F(GuidanceImplementerTest, AnIndexSetOutsideThePagesPagesFromTheNearestPage) {
+    withPages(3);
+    stepFrames(1);
+    struct Case {
+        int sceneIndex;
+        bool next;
+        const char* counter;
+    };
+    for (Case c : {Case{7, true, "2/2"}, Case{7, false, "2/2"}, Case{-3, true, "0/2"},
+                   Case{-3, false, "0/2"}}) {
+        guide.idIndex = c.sceneIndex;
+        c.next ? guide.FunnextGuide() : guide.FunpreviousGuide();
+        EXPECT_EQ(counter.text, c.counter) << c.sceneIndex << (c.next ? " next" : " previous");
+    }
+}
+
 TEST_F(GuidanceImplementerTest, OnePageReadsZeroOfZeroAndNoPagesDoNotCrash) {
     withPages(1);
     stepFrames(1);
