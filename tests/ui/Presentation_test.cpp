@@ -1,4 +1,5 @@
 #include "platform/gfx/MeshRenderer.h"
+#include "platform/gfx/RenderAssets.h"
 #include "support/EngineFixture.h"
 #include "ui/CameraRotations.h"
 #include "ui/changeButtonMat.h"
@@ -9,14 +10,21 @@ namespace {
 class PresentationTest : public EngineFixture {};
 
 TEST_F(PresentationTest, ChangeMatRecoloursOnlyItsOwnMaterial) {
+    Material shared;
+    shared.color = Color{1, 1, 1, 1};
     auto& button = object("Switch");
     auto& renderer = button.addComponent<MeshRenderer>();
+    auto& other = object("Other").addComponent<MeshRenderer>();
+    renderer.sharedMaterial = other.sharedMaterial = &shared;
     auto& change = button.addComponent<changeButtonMat>();
     change._Color = Color{1, 0, 0, 1};
     stepFrames(1);
     change.ChangeMat();
     EXPECT_TRUE(renderer.hasInstance());
     EXPECT_EQ(renderer.materialColor(), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(renderer.color, (Color{1, 0, 0, 1})); // what scene data and scenarios read
+    EXPECT_EQ(other.materialColor(), (Color{1, 1, 1, 1}));
+    EXPECT_EQ(shared.color, (Color{1, 1, 1, 1}));
 
     auto& bare = object("Bare").addComponent<changeButtonMat>();
     stepFrames(1);

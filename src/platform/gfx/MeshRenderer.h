@@ -1,6 +1,4 @@
 #pragma once
-#include <optional>
-
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -15,25 +13,29 @@ enum class PrimitiveShape { Box, Sphere, Capsule, Cylinder, Plane };
 /// Draws a primitive shape in a material's colour. The colour comes from the
 /// shared `sharedMaterial` asset when one is named, else from `color`. Code
 /// that recolours one object asks for its own material instance
-/// (`setInstanceColor`): from then on that object keeps its own colour, and
-/// changes to the shared material no longer reach it.
+/// (`setInstanceColor`): from then on that object draws in its own `color`,
+/// and changes to the shared material no longer reach it.
 class MeshRenderer : public Component {
   public:
     PrimitiveShape shape = PrimitiveShape::Box;
-    Color color;                        // the renderer's colour without a shared material
+    Color color; // the renderer's own colour: drawn without a shared material or with an instance
     Material* sharedMaterial = nullptr; // optional shared asset
 
     Color sharedColor() const;
-    /// The colour drawn: the instance's, once there is one, else the shared.
-    Color materialColor() const { return m_instance ? *m_instance : sharedColor(); }
-    bool hasInstance() const { return m_instance.has_value(); }
-    /// Gives this object its own material (a copy of the shared one) in `c`.
-    void setInstanceColor(const Color& c) { m_instance = c; }
+    /// The colour drawn: its own `color` once it has an instance, else the shared.
+    Color materialColor() const { return m_instance ? color : sharedColor(); }
+    bool hasInstance() const { return m_instance; }
+    /// Gives this object its own material (a copy of the shared one) in `c`;
+    /// `color` reads it from then on.
+    void setInstanceColor(const Color& c) {
+        m_instance = true;
+        color = c;
+    }
 
     static void reflect(TypeBuilder<MeshRenderer>& t);
 
   private:
-    std::optional<Color> m_instance;
+    bool m_instance = false;
 };
 
 } // namespace tether
