@@ -368,7 +368,22 @@ bool parseScenario(const json& doc, Scenario& out, std::string& error) {
     return true;
 }
 
+namespace {
+// A reference may be expected the way scene data writes it, {"ref": path}
+// (with or without "type") or {"asset": key}; the trace shows it as the path
+// or the key.
+const json* referenceIn(const json& expected) {
+    if (!expected.is_object()) return nullptr;
+    if (expected.size() == 1 && expected.contains("asset")) return &expected["asset"];
+    const bool typed = expected.size() == 2 && expected.contains("type");
+    if (expected.contains("ref") && (expected.size() == 1 || typed)) return &expected["ref"];
+    return nullptr;
+}
+} // namespace
+
 bool valuesMatch(const json& actual, const json& expected, double tolerance) {
+    if (!actual.is_object())
+        if (const json* reference = referenceIn(expected)) return actual == *reference;
     if (actual.is_number() && expected.is_number())
         return std::fabs(actual.get<double>() - expected.get<double>()) <= tolerance;
     if (actual.is_array() && expected.is_array()) {

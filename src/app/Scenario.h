@@ -70,7 +70,8 @@ struct Scenario {
 bool parseScenario(const nlohmann::json& doc, Scenario& out, std::string& error);
 
 /// "equals" of an expect: numbers (and each number inside lists) within
-/// `tolerance`, everything else exactly.
+/// `tolerance`, everything else exactly. References may be expected in their
+/// scene-data form, `{"ref": path}` or `{"asset": key}`.
 bool valuesMatch(const nlohmann::json& actual, const nlohmann::json& expected, double tolerance);
 
 /// The tolerance an expect uses when it names none: small enough to tell
