@@ -11,7 +11,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/nav/NavMeshAgent.h"
-#include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
@@ -61,6 +60,13 @@ struct Geometry {
         return {verts[k], verts[k + 1], verts[k + 2]};
     }
 };
+
+// An agent's own colliders (and those below it) walk with it: not floor.
+bool carriesAgent(const GameObject& o) {
+    for (const Transform* t = &o.transform(); t; t = t->parent())
+        if (t->gameObject().getComponent<NavMeshAgent>()) return true;
+    return false;
+}
 
 } // namespace
 
@@ -130,9 +136,7 @@ bool NavMeshSystem::bake(const NavBakeSettings& s) {
         if (!o.activeInHierarchy()) return;
         for (auto& comp : o.components()) {
             auto* c = dynamic_cast<Collider*>(comp.get());
-            if (!c || !c->inWorld() || c->isTrigger || dynamic_cast<CharacterController*>(c) ||
-                c->attachedRigidbody())
-                continue;
+            if (!c || !c->isStatic() || c->isTrigger || carriesAgent(o)) continue;
             const ColliderShape shape = c->worldShape();
             const Quat rot = c->transform().rotation();
             const Vec3 centre = c->transform().position() + rot * shape.center;

@@ -33,8 +33,9 @@ class NavMeshSystem : public System {
     void sceneLoaded() override;
     void afterUpdate(float dt) override;
 
-    /// Bakes from every enabled, solid collider without a body on an active
-    /// object (boxes as boxes, spheres and capsules as their bounding boxes).
+    /// Bakes from every static solid collider (enabled on an active object,
+    /// without a body, never moved, not on an agent): boxes as boxes, spheres
+    /// and capsules as their bounding boxes.
     /// False when there is nothing walkable.
     bool bake(const NavBakeSettings& settings);
     /// Bakes with the loaded scene's settings (defaults without a scene).

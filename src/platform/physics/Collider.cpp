@@ -1,6 +1,7 @@
 #include "platform/physics/Collider.h"
 
 #include "platform/core/Engine.h"
+#include "platform/physics/PhysicsImpl.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -21,6 +22,10 @@ void Collider::onEnable() {
 
 void Collider::onDisable() {
     if (m_world) m_world->remove(*this);
+}
+
+bool Collider::isStatic() const {
+    return m_proxy && m_proxy->kind == ColliderProxy::Static;
 }
 
 Rigidbody* Collider::attachedRigidbody() const {

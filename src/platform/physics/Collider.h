@@ -40,6 +40,9 @@ class Collider : public Component {
     /// The shape in world units for the object's current scale.
     virtual ColliderShape worldShape() const = 0;
     bool inWorld() const { return m_proxy != nullptr; }
+    /// In the world, without a body, and never moved since it joined (what
+    /// the navigation mesh is baked from).
+    bool isStatic() const;
 
     static void reflect(TypeBuilder<Collider>& t);
 

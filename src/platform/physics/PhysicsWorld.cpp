@@ -27,6 +27,8 @@ Quat quat(const btQuaternion& q) {
     return Quat(q.w(), q.x(), q.y(), q.z());
 }
 
+constexpr float kControllerSkin = 0.01f; // the gap CharacterController.cpp keeps
+
 ColliderProxy* proxyOf(const btCollisionObject* o) {
     return o ? static_cast<ColliderProxy*>(o->getUserPointer()) : nullptr;
 }
@@ -405,9 +407,12 @@ void PhysicsWorld::Impl::findEnters() {
         const bool was = std::binary_search(touching.begin(), touching.end(), key);
         // A new pair must really touch; a known one stays while Bullet keeps
         // its points, so a body resting on a floor does not enter again.
+        // A controller keeps a skin from what it meets (it steps out of a
+        // body that walks into it): within its skin counts as touching.
+        const float reach = isController(*a) || isController(*b) ? 2 * kControllerSkin : 1e-4f;
         bool touches = was;
         for (int k = 0; k < count && !touches; ++k)
-            touches = m->getContactPoint(k).getDistance() <= 1e-4f;
+            touches = m->getContactPoint(k).getDistance() <= reach;
         if (!touches) continue;
         touchingNext.push_back(key);
         if (was) continue;
