@@ -54,7 +54,7 @@ json describe(const TypeInfo& t) {
     json methods = json::array();
     for (const MethodInfo* m : t.allMethods()) {
         json entry = {{"name", m->name}, {"arg", argName(*m)}};
-        if (!m->result.empty()) entry["returns"] = m->result;
+        if (const std::string r = m->resultName(); !r.empty()) entry["returns"] = r;
         methods.push_back(std::move(entry));
     }
     return {{"name", t.name},

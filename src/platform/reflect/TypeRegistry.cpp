@@ -191,6 +191,10 @@ const TypeInfo* TypeRegistry::typeOf(const Object& o) const {
     return it == m_byCpp.end() ? nullptr : it->second;
 }
 
+std::string MethodInfo::resultName() const {
+    return resultType == typeid(void) ? "" : detail::resultName(resultType);
+}
+
 namespace detail {
 std::string resultName(std::type_index t) {
     if (t == typeid(bool)) return "bool";
@@ -265,7 +269,9 @@ TypeRegistry::TypeRegistry() {
 
     // Registered before any component type, so each finds it as its base.
     TypeInfo& component = add("Component", TypeKind::Component, typeid(Component), typeid(void));
-    component.isInstance = [](const Object* o) { return dynamic_cast<const Component*>(o) != nullptr; };
+    component.isInstance = [](const Object* o) {
+        return dynamic_cast<const Component*>(o) != nullptr;
+    };
     TypeBuilder<Component> cb(*this, component);
     ComponentReflection::reflect(cb);
 }

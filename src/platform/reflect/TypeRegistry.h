@@ -94,8 +94,11 @@ struct FieldInfo {
 struct MethodInfo {
     std::string name;
     ArgKind arg = ArgKind::None;
-    std::type_index argType = typeid(void); // for Component and Asset arguments
-    std::string result;                     // "" when it returns nothing
+    std::type_index argType = typeid(void);    // for Component and Asset arguments
+    std::type_index resultType = typeid(void); // the pointee for a returned pointer
+    /// The result's type name, "" when it returns nothing (resolved on use, so
+    /// a type registered later is named too).
+    std::string resultName() const;
     std::function<void(Object*, const Arg&)> call;
 };
 
@@ -436,7 +439,10 @@ class TypeBuilder {
         m.name = name;
         m.arg = arg;
         m.argType = at;
-        if constexpr (!std::is_void_v<R>) m.result = detail::resultName(typeid(R));
+        if constexpr (std::is_pointer_v<R>)
+            m.resultType = typeid(std::remove_cv_t<std::remove_pointer_t<R>>);
+        else
+            m.resultType = typeid(std::remove_cvref_t<R>);
         m.call = std::move(call);
         m_info.methods.push_back(std::move(m));
         return *this;

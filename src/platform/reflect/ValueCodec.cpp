@@ -535,7 +535,12 @@ void readFields(const TypeInfo& type, void* instance, const json& fields, ValueR
             // Properties take scalars: read into a temporary, then set.
             std::string error;
             json tmp = it.value();
-            if (!setFieldPath(type, instance, it.key(), tmp, r, error)) errors.add(at, error);
+            if (!setFieldPath(type, instance, it.key(), tmp, r, error)) {
+                // The path's own errors start with the field name; `at` names it already.
+                const std::string own = it.key() + ": ";
+                if (error.rfind(own, 0) == 0) error.erase(0, own.size());
+                errors.add(at, error);
+            }
             continue;
         }
         readValue(f->type, f->address(instance), it.value(), r, at, errors);

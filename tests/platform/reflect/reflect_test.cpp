@@ -120,6 +120,7 @@ TEST_F(Reflection, ReadsEveryKindOfFieldAndReportsEachProblemWithItsPlace) {
                 "Dev.peer: object \"/Dev/Aim\" has no TestGadget"},
             Bad{R"({"mask": ["Sky"]})", "Dev.mask: unknown layer \"Sky\""},
             Bad{R"({"doubled": 3})", "Dev.doubled: read-only field"},
+            Bad{R"({"enabled": 3})", "Dev.enabled: expected a boolean, got an integer"},
             Bad{R"({"onDone": [{"target": "/Dev", "type": "TestGadget", "method": "Fly"}]})",
                 "Dev.onDone[0]: unknown method \"Fly\" on TestGadget"},
             Bad{R"({"onDone": [{"target": "/Dev", "type": "TestGadget", "method": "Add", "arg": "x"}]})",
@@ -203,7 +204,7 @@ TEST_F(Reflection, CallsPickTheOverloadThatSuitsTheArgument) {
         m->call(&g, arg);
         EXPECT_EQ(g.calls.empty() ? "" : g.calls[0], c.call);
     }
-    EXPECT_EQ(type().findMethod("Ready")->result, "bool");
+    EXPECT_EQ(type().findMethod("Ready")->resultName(), "bool");
 }
 
 TEST_F(Reflection, SceneEventFiresWiredCallsThenListenersFromASnapshot) {
