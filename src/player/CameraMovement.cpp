@@ -70,7 +70,11 @@ void CameraMovement::reflect(TypeBuilder<CameraMovement>& t) {
     t.field("pcControl", &CameraMovement::pcControl)
         .field("Crouch", &CameraMovement::Crouch)
         .field("joy", &CameraMovement::joy)
+        .field("firstPerson", &CameraMovement::firstPerson)
+        .field("characterBody", &CameraMovement::characterBody)
+        .field("cameraHolder", &CameraMovement::cameraHolder)
         .field("isCrouched", &CameraMovement::isCrouched)
+        .field("lookSensitivity", &CameraMovement::lookSensitivity)
         .field("standJumpSpeed", &CameraMovement::standJumpSpeed)
         .method("CrouchPlayer", &CameraMovement::CrouchPlayer)
         .method("StandPlayer", &CameraMovement::StandPlayer);

@@ -91,6 +91,12 @@ void FirstPersonController::reflect(TypeBuilder<FirstPersonController>& t) {
         .field("m_JumpRequested", &FirstPersonController::m_JumpRequested)
         .field("m_MoveVelocity", &FirstPersonController::m_MoveVelocity)
         .field("m_InJump", &FirstPersonController::m_InJump)
+        .field("m_WasGrounded", &FirstPersonController::m_WasGrounded)
+        .computed<int>("m_LastCollisionFlags",
+                       [](FirstPersonController& c) { return int(c.m_LastCollisionFlags); })
+        .field("m_Camera", &FirstPersonController::m_Camera)
+        .field("m_CharacterController", &FirstPersonController::m_CharacterController)
+        .field("m_AudioSource", &FirstPersonController::m_AudioSource)
         .method("Jump", &FirstPersonController::Jump);
 }
 

@@ -115,7 +115,13 @@ void Shooter::reflect(TypeBuilder<Shooter>& t) {
         .field("movePoint", &Shooter::movePoint)
         .field("selecteInstance", &Shooter::selecteInstance)
         .field("points", &Shooter::points)
-        .field("restLocalPosition", &Shooter::restLocalPosition);
+        .field("restLocalPosition", &Shooter::restLocalPosition)
+        .method("Shoot", &Shooter::Shoot)
+        .method("ResetShoot", &Shooter::ResetShoot)
+        .method("DrawLines", &Shooter::DrawLines)
+        .method("SetLineStart", &Shooter::SetLineStart)
+        .method("SetLineEnd", &Shooter::SetLineEnd)
+        .method("SetPreviousPosition", &Shooter::SetPreviousPosition);
 }
 
 } // namespace tether
