@@ -15,6 +15,15 @@ GameObject* child(const GameObject* parent, const char* name) {
     return t ? &t->gameObject() : nullptr;
 }
 
+// Where a mark sits in the banner: a UI mark is placed by its rect's anchored
+// position, any other object by its local position. The marks and "BGPanel"
+// are siblings, so the start mark's world position is reached by taking its
+// local one.
+Vec3 markOf(const GameObject& mark) {
+    auto* rect = mark.getComponent<RectTransform>();
+    return rect ? rect->anchoredPosition : mark.transform().localPosition();
+}
+
 // The banner panel's anchored position and its local position move together
 // (the banner's marks are laid out with centred anchors).
 Vec3 anchoredOf(Object& panel) {
@@ -47,17 +56,15 @@ void InGameGuide::SlideTo(const Vec3& anchored, float duration) {
 }
 
 void InGameGuide::ShowInGameGuide() {
-    Transform& panel = BGPanel->transform();
-    panel.setPosition(startPanel->transform().position());
-    setAnchored(*BGPanel, panel.localPosition());
-    Tweens::scale(panel, Vec3(1), 0.01f);
-    const Vec3 local = panel.localPosition();
-    SlideTo(Vec3(0, local.y, local.z), 0.5f);
+    const Vec3 start = markOf(*startPanel);
+    setAnchored(*BGPanel, start);
+    Tweens::scale(BGPanel->transform(), Vec3(1), 0.01f);
+    SlideTo(Vec3(0, start.y, start.z), 0.5f);
     if (!NoHides) invoke("DisableInGameGuide", disableTime);
 }
 
 void InGameGuide::DisableInGameGuide() {
-    SlideTo(hidePanel->transform().localPosition(), 0.5f);
+    SlideTo(markOf(*hidePanel), 0.5f);
     Tweens::scale(BGPanel->transform(), Vec3(0), 0.5f);
 }
 

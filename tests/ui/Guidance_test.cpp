@@ -185,6 +185,20 @@ TEST_F(InGameGuideTest, TwoHintsEachScheduleTheirOwnHide) {
     EXPECT_FALSE(guide.isInvoking("DisableInGameGuide")); // the second ran at 3.5 s
 }
 
+TEST_F(InGameGuideTest, UiMarksArePlacedByTheirAnchoredPosition) {
+    for (auto [mark, at] :
+         {std::pair{&hideMark, Vec3(500, -300, 0)}, {&startMark, Vec3(900, -200, 0)}}) {
+        mark->transform().setLocalPosition(Vec3(0));
+        mark->addComponent<RectTransform>().anchoredPosition = at;
+    }
+    guide.SetText("Mind the gap");
+    EXPECT_EQ(rect.anchoredPosition, Vec3(900, -200, 0));
+    stepSeconds(0.5);
+    EXPECT_EQ(rect.anchoredPosition, Vec3(0, -200, 0));
+    stepSeconds(2);
+    EXPECT_EQ(rect.anchoredPosition, Vec3(500, -300, 0));
+}
+
 TEST_F(InGameGuideTest, NoHidesShowsTheTextAsItIsAndStays) {
     guide.NoHides = true;
     guide.SetText("Stay");
