@@ -15,7 +15,9 @@ void changeButtonMat::ChangeMat() {
 }
 
 void changeButtonMat::reflect(TypeBuilder<changeButtonMat>& t) {
-    t.field("_Color", &changeButtonMat::_Color).method("ChangeMat", &changeButtonMat::ChangeMat);
+    t.field("_Color", &changeButtonMat::_Color)
+        .field("buttonRenderer", &changeButtonMat::buttonRenderer)
+        .method("ChangeMat", &changeButtonMat::ChangeMat);
 }
 
 } // namespace tether
