@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 
@@ -75,6 +76,7 @@ struct NavMeshSystem::Impl {
     dtNavMeshQuery* query = nullptr;
     dtQueryFilter filter;
     int polys = 0;
+    float cellHeight = 0.1f;
 
     ~Impl() { clear(); }
     void clear() {
@@ -229,6 +231,7 @@ bool NavMeshSystem::bake(const NavBakeSettings& s) {
         params.buildBvTree = true;
         ok = dtCreateNavMeshData(&params, &data, &dataSize);
         m_impl->polys = pmesh->npolys;
+        m_impl->cellHeight = cfg.ch;
     } else {
         ok = false;
     }
@@ -293,7 +296,22 @@ bool NavMeshSystem::findPath(const Vec3& from, const Vec3& to, std::vector<Vec3>
     q->findStraightPath(sp, target, path, n, straight, nullptr, nullptr, &ns, kMaxPath);
     for (int i = 0; i < ns; ++i)
         corners.emplace_back(straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]);
+    settleOnColliders(corners);
     return !corners.empty();
+}
+
+// The mesh lies up to a cell height above the floor it was baked from; put
+// each corner back on the collider below it, so agents walk on the floor.
+void NavMeshSystem::settleOnColliders(std::vector<Vec3>& corners) {
+    PhysicsWorld* world = m_engine.findService<PhysicsWorld>();
+    if (!world) return;
+    const float band = 2 * m_impl->cellHeight;
+    for (Vec3& c : corners) {
+        RaycastHit hit;
+        if (world->raycast(c + Vec3(0, band, 0), Vec3(0, -1, 0), 2 * band, LayerMask{},
+                           QueryTriggers::Ignore, &hit))
+            c.y = hit.point.y;
+    }
 }
 
 void NavMeshSystem::add(NavMeshAgent& agent) {

@@ -58,6 +58,7 @@ class NavMeshSystem : public System {
 
   private:
     void moveAgent(NavMeshAgent& agent, float dt);
+    void settleOnColliders(std::vector<Vec3>& corners);
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     Engine& m_engine;

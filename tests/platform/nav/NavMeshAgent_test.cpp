@@ -45,7 +45,7 @@ TEST_F(NavTest, AgentWalksAroundAnObstacleToItsDestination) {
     EXPECT_FALSE(crossedThroughWall);
     EXPECT_NEAR(a.transform().position().x, 0.0f, 0.05f);
     EXPECT_NEAR(a.transform().position().z, 5.0f, 0.05f);
-    EXPECT_NEAR(a.transform().position().y, 0.0f, 0.2f);
+    EXPECT_NEAR(a.transform().position().y, 0.0f, 1e-3f); // on the floor, not the mesh above it
     EXPECT_NEAR(a.remainingDistance(), 0.0f, 0.05f);
     EXPECT_NEAR(glm::length(a.velocity()), 0.0f, 1e-4f);
     // It faces the way it last walked: from the wall's end back toward x = 0.

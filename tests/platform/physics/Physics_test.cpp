@@ -142,6 +142,17 @@ TEST_F(PhysicsTest, RayCastsFindTheNearestColliderWithinDistanceOnTheMaskedLayer
     EXPECT_EQ(hit.collider, &near);
 }
 
+TEST_F(PhysicsTest, RayCastsDoNotHitCollidersAroundTheirOrigin) {
+    makePlayer(engine, {0, 1, 0}); // a camera inside the player's capsule
+    makeBox(engine, "Crate", {0, 1, 0}, {4, 4, 4});
+    makeBox(engine, "Door", {0, 1, 6}, {2, 2, 0.2f});
+    stepFrames(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({0, 1.6f, 0}, {0, 0, 1}, hit, 10));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Door");
+    EXPECT_NEAR(hit.distance, 5.9f, 1e-3f);
+}
+
 TEST_F(PhysicsTest, DisabledOrInactiveCollidersLeaveTheWorld) {
     BoxCollider& box = makeBox(engine, "Box", {0, 0, 3}, {1, 1, 1});
     stepFrames(1);
