@@ -1,7 +1,9 @@
 #include "tasks/TaskManager.h"
 
+#include "platform/physics/SphereCollider.h"
 #include "support/EngineFixture.h"
 #include "tasks/TaskKey.h"
+#include "tasks/TaskManagerHolder.h"
 
 namespace tether {
 namespace {
@@ -188,6 +190,45 @@ TEST_F(TaskManagerTest, TaskListedByTwoManagersBelongsToTheLastToNumberItBothSee
     stepSeconds(0.5);
     EXPECT_EQ(fires(), 1);
     EXPECT_EQ(secondFired, 1);
+}
+
+// Designers often switch an area off from its own completion list: the watch
+// runs on to its final step in that same call.
+TEST_F(TaskManagerTest, ListThatSwitchesItsAreaOffStillFinishesItsTasks) {
+    makeList(2);
+    manager->OnAllComplete.addListener([this] { manager->gameObject().setActive(false); });
+    stepFrames(1);
+    for (TaskKey* t : tasks)
+        t->Done_Task();
+    stepSeconds(0.5);
+    EXPECT_EQ(fires(), 1);
+    EXPECT_FALSE(manager->gameObject().activeSelf());
+    for (TaskKey* t : tasks) {
+        EXPECT_FALSE(t->enabled());
+        EXPECT_TRUE(t->isDone);
+    }
+    stepSeconds(1);
+    EXPECT_EQ(engine.routineCount(), 0u);
+}
+
+TEST_F(TaskManagerTest, HolderRestartsTheListForThePlayerOnly) {
+    makeList(1);
+    auto& holder = object("Volume").addComponent<TaskManagerHolder>();
+    holder.manager = manager;
+    stepFrames(1);
+    struct Case {
+        const char* tag;
+        size_t watches; // running after the contact
+    };
+    for (const Case& c : {Case{"Untagged", 1}, Case{"ground", 1}, Case{"Player", 2}}) {
+        SCOPED_TRACE(c.tag);
+        tasks[0]->Done_Task();
+        GameObject& visitor = object("Visitor");
+        visitor.setTag(c.tag);
+        holder.onTriggerEnter(visitor.addComponent<SphereCollider>());
+        EXPECT_EQ(engine.routineCount(), c.watches);
+        EXPECT_EQ(tasks[0]->isDone, c.watches == 1) << "only the player resets the list";
+    }
 }
 
 } // namespace

@@ -98,5 +98,17 @@ TEST(TaskScenarios, BodyTasksRouteTheBlueCableInOrder) {
     EXPECT_EQ(t.writes("poles_routed"), (std::vector<double>{0.52}));
 }
 
+TEST(TaskScenarios, GrabbedBodyTaskIsDoneSilentlyWithoutItsOrderCheck) {
+    Trace t = run("tasks_hand_grab_body.json");
+    ASSERT_EQ(t.exit, 0) << (t.errors.empty() ? "" : t.errors[0]);
+    // The grab writes nothing; only the later walks report.
+    const std::string hit = "Pole: Player Hit Pole";
+    EXPECT_EQ(t.logs(), (std::vector<std::string>{
+                            hit, "Previous Task Not Complete Yet Please Complete first one",
+                            "Player Body is Hitted To Task", "task Complete", hit,
+                            "task is already Complete"}));
+    EXPECT_EQ(t.writes("grabbed_route"), (std::vector<double>{3.02}));
+}
+
 } // namespace
 } // namespace tether
