@@ -2,6 +2,8 @@
 // path query across it.
 #include <benchmark/benchmark.h>
 
+#include "support/BenchMain.h"
+
 #include <memory>
 #include <vector>
 
@@ -55,5 +57,3 @@ void BM_NavPathAcross(benchmark::State& state) {
 BENCHMARK(BM_NavPathAcross)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -3,6 +3,8 @@
 // triggers crossed by moving bodies, per fixed step.
 #include <benchmark/benchmark.h>
 
+#include "support/BenchMain.h"
+
 #include <cmath>
 #include <memory>
 
@@ -97,15 +99,22 @@ void BM_TriggerDelivery(benchmark::State& state) {
     const float extent = side * 2.0f;
     long frame = 0;
     EnterCounter::count = 0;
+    long allocations = 0;
+    for (int warm = 0; warm < 200; ++warm)
+        e.step(0.02); // pools and pair lists grow first
     for (auto _ : state) {
-        const float t = static_cast<float>(frame++) * 0.02f;
+        const long before = tether::bench::allocationCount();
+        const float t = static_cast<float>(200 + frame++) * 0.02f;
         for (size_t i = 0; i < bodies.size(); ++i) {
             const float lane = static_cast<float>(i % static_cast<size_t>(side)) * 2.0f;
             const float x = std::fmod(t * 6.0f + static_cast<float>(i) * 1.3f, extent);
             bodies[i]->transform().setPosition({x, 0, lane});
         }
         e.step(0.02);
+        allocations += tether::bench::allocationCount() - before;
     }
+    state.counters["allocs/step"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frame));
     state.counters["enters/step"] =
         benchmark::Counter(static_cast<double>(EnterCounter::count) / static_cast<double>(frame));
     state.SetComplexityN(triggers);
@@ -118,5 +127,3 @@ BENCHMARK(BM_TriggerDelivery)
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();
