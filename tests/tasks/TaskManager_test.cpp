@@ -149,6 +149,21 @@ TEST_F(TaskManagerTest, EachReassignAddsAWatchThatFiresOnItsOwnBeat) {
                                                "all@51", "nosave@51", "all@55", "nosave@55"}));
 }
 
+TEST_F(TaskManagerTest, OnlyTheFirstOfSeveralWatchesFiresAOneTimeList) {
+    makeList(1);
+    stepFrames(5);
+    manager->ReassigneTaskSequences(manager); // second watch, beats from frame 5
+    tasks[0]->Done_Task();
+    stepFrames(21); // frame 26: the first watch's beat
+    EXPECT_EQ(fired, (std::vector<std::string>{"all@26", "nosave@26"}));
+    EXPECT_EQ(engine.routineCount(), 1u);
+    tasks[0]->isDone = false; // the later watch goes to its final step all the same
+    stepFrames(4);            // frame 30
+    EXPECT_EQ(fires(), 1);
+    EXPECT_EQ(engine.routineCount(), 0u);
+    EXPECT_TRUE(tasks[0]->isDone);
+}
+
 TEST_F(TaskManagerTest, ReassignHandsTheTasksToTheGivenManagerAndClearsDone) {
     makeList(2);
     GameObject& other = object("Other");

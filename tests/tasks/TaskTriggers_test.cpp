@@ -76,5 +76,44 @@ TEST_F(TaskTriggersTest, ActionFiresOnCollisionByTheBodysTag) {
         EXPECT_EQ(fired[i], cases[i].firesLater) << i;
 }
 
+// A crate whose collider sits on a child object: a trigger contact is the
+// collider's, a collision the body's, so each reads the tag of its own.
+TEST_F(TaskTriggersTest, ActionReadsTheColliderTagOnATriggerAndTheBodyTagOnACollision) {
+    struct Case {
+        bool trigger;
+        const char* bodyTag;
+        const char* colliderTag;
+        int fires;
+    };
+    const Case cases[] = {{false, "ground", "Untagged", 1},
+                          {false, "Untagged", "ground", 0},
+                          {true, "Untagged", "ground", 1},
+                          {true, "ground", "Untagged", 0}};
+    std::vector<int> fired(std::size(cases), 0);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const float x = 10.0f * static_cast<float>(i);
+        GameObject& crate = object("Crate");
+        crate.setTag(cases[i].bodyTag);
+        crate.transform().setPosition(Vec3(x, 0, 0));
+        crate.addComponent<Rigidbody>().setIsKinematic(true);
+        GameObject& shell = object("Shell", &crate);
+        shell.setTag(cases[i].colliderTag);
+        shell.addComponent<BoxCollider>().size = Vec3(4, 1, 4);
+        // The action falls onto the crate.
+        GameObject& ball = object("Ball");
+        ball.transform().setPosition(Vec3(x, 1.2f, 0));
+        auto& sphere = ball.addComponent<SphereCollider>();
+        sphere.radius = 0.25f;
+        sphere.isTrigger = cases[i].trigger;
+        ball.addComponent<Rigidbody>();
+        auto& action = ball.addComponent<TaskAction>();
+        action.tagDetection = "ground";
+        action.OnComplete.addListener([&fired, i] { ++fired[i]; });
+    }
+    stepSeconds(0.6);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(fired[i], cases[i].fires) << i;
+}
+
 } // namespace
 } // namespace tether
