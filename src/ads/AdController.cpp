@@ -323,6 +323,12 @@ void AdController::reflect(TypeBuilder<AdController>& t) {
         .field("rewardedRetryAttempt", &AdController::rewardedRetryAttempt)
         .field("rewardedInterstitialRetryAttempt", &AdController::rewardedInterstitialRetryAttempt)
         .method("ShowAdIfReady", &AdController::ShowAdIfReady)
+        // The SDK's hidden report carries an ad-information record too; a call
+        // by name gives the unit only, which the handler ignores anyway.
+        .function(
+            "OnAppOpenDismissedEvent",
+            [](AdController& c, const Arg& a) { c.OnAppOpenDismissedEvent(a.s, AdInfo{}); },
+            ArgKind::String)
         .method("setMidInterAdUnitId", &AdController::setMidInterAdUnitId)
         .method("ShowInterstitial", &AdController::ShowInterstitial)
         .method("InitializeRewardedInterstitialAds",

@@ -1,9 +1,11 @@
 #include "ads/AdController.h"
 
 #include <cmath>
+#include <vector>
 
 #include "ads/AdBuildSettings.h"
 #include "platform/adsdk/AdSimulator.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "support/AdTrace.h"
 #include "support/EngineFixture.h"
 
@@ -175,7 +177,7 @@ TEST_F(AdControllerTest, AppOpenIsLoadedOnDemandShownWhenReadyAndReloadedAfterDi
     EXPECT_EQ(trace.count("\"sdk\":\"show\",\"format\":\"appOpen\""), 1);
     EXPECT_EQ(trace.count(load), 1);
     stepSeconds(2.02);
-    EXPECT_EQ(trace.count(load), 2);   // the dismissal asks for the next one
+    EXPECT_EQ(trace.count(load), 2);          // the dismissal asks for the next one
     EXPECT_EQ(countContaining(log, "pp"), 0); // the app-open ad writes no log line
 }
 
@@ -244,6 +246,44 @@ TEST_F(AdControllerTest, InstanceFindsTheServiceAgainAfterItWasDestroyed) {
     object("Scenery");
     engine.unloadScene();
     EXPECT_EQ(AdController::Instance(), &b);
+}
+
+TEST_F(AdControllerTest, PublicOperationsAndDelayedCallTargetsAreRegistered) {
+    const struct {
+        const char* type;
+        std::vector<const char*> methods;
+    } cases[] = {
+        {"AdController",
+         {"ShowAdIfReady", "OnAppOpenDismissedEvent", "setMidInterAdUnitId", "ShowInterstitial",
+          "InitializeRewardedInterstitialAds", "ShowRewardedInterstitialAd", "InitializeBannerAds",
+          "showbanner", "hidebanner", "showmrec", "hidemrec", "showinters", "showrewared",
+          "LoadInterstitial", "LoadRewardedAd", "LoadRewardedInterstitialAd"}},
+        {"AdManager",
+         {"showMidInterAd", "showLevelStartInter", "showLevelWinInter", "showLevelLooseInter",
+          "startPlay", "endPlaying", "isPlaying", "getMiddleInterData", "getLevelStartInterData",
+          "getLevelWinInterData", "getLevelLooseInterData", "firstGameInvoke"}},
+        {"AdDataRotator",
+         {"getMiddleInterData", "_getLevelStartInter", "_getLevelWinInter", "_getLevelLooseInter"}},
+    };
+    for (const auto& c : cases) {
+        const TypeInfo* type = TypeRegistry::global().find(c.type);
+        ASSERT_NE(type, nullptr) << c.type;
+        for (const char* m : c.methods)
+            EXPECT_NE(type->findMethod(m), nullptr) << c.type << "." << m;
+    }
+
+    // The app-open dismissal called by name asks for the next app-open ad.
+    AdController& ads = makeService();
+    const MethodInfo* dismissed = TypeRegistry::global()
+                                      .find("AdController")
+                                      ->findMethod("OnAppOpenDismissedEvent", ArgKind::String);
+    ASSERT_NE(dismissed, nullptr);
+    Arg unit;
+    unit.kind = ArgKind::String;
+    unit.s = "ffffffffffffffff";
+    dismissed->call(&ads, unit);
+    EXPECT_TRUE(trace.has("\"sdk\":\"load\",\"format\":\"appOpen\",\"unit\":\"" +
+                          std::string(S::AppOpenAdUnitId) + "\""));
 }
 
 TEST_F(AdControllerTest, TheKeyNeverAppearsInTheTraceOrTheLog) {
