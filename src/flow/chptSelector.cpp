@@ -31,6 +31,17 @@ T& widget(GameObject& item, const char* childName, const char* what) {
                                  what);
     return *w;
 }
+
+/// The item's selection image, or null: a missing one is logged, and the menu
+/// goes on without a highlight for that item.
+Image* selectionImage(GameObject& item) {
+    try {
+        return &widget<Image>(item, "SelectImage", "image");
+    } catch (const std::runtime_error& e) {
+        Log::error(e.what());
+        return nullptr;
+    }
+}
 } // namespace
 
 void chptSelector::start() {
@@ -45,11 +56,19 @@ void chptSelector::update() {
 }
 
 void chptSelector::setUp() {
-    SelectedImage = &widget<Image>(*Chpts.at(0), "SelectImage", "image");
+    if (Chpts.empty()) {
+        Log::error("chptSelector on " + gameObject().path() + " has no chapter items");
+        return;
+    }
+    SelectedImage = Chpts[0] ? selectionImage(*Chpts[0]) : nullptr;
     refreshLocks();
     for (Ref<GameObject>& item : Chpts) {
+        if (!item) continue; // an empty entry has nothing to click
         Button* button = item->getComponent<Button>();
-        if (!button) throw std::runtime_error("menu item " + item->path() + " has no button");
+        if (!button) {
+            Log::error("menu item " + item->path() + " has no button");
+            continue;
+        }
         Ref<chptSelector> self = this;
         Ref<GameObject> target = item;
         button->onClick.addListener([self, target] {
@@ -86,15 +105,17 @@ void chptSelector::select(GameObject& item) {
     chpterNumber = widget<Text>(item, "txtChapterNo", "text").text;
     isLocked = child(item, "lock").activeInHierarchy();
 
-    Image& image = widget<Image>(item, "SelectImage", "image");
-    SelectedImage = &image;
-    image.fillAmount = 0;
-    image.gameObject().setActive(true);
-    Ref<chptSelector> self = this;
-    // Fills whichever image is selected at each step: a newer click takes it over.
-    Tweens::value(*this, 0, 1, 0.8f).onUpdate([self](float v) {
-        if (self && self->SelectedImage) self->SelectedImage->fillAmount = v;
-    });
+    Image* image = selectionImage(item);
+    SelectedImage = image;
+    if (image) {
+        image->fillAmount = 0;
+        image->gameObject().setActive(true);
+        Ref<chptSelector> self = this;
+        // Fills whichever image is selected at each step: a newer click takes it over.
+        Tweens::value(*this, 0, 1, 0.8f).onUpdate([self](float v) {
+            if (self && self->SelectedImage) self->SelectedImage->fillAmount = v;
+        });
+    }
 
     std::smatch digits;
     if (!std::regex_search(chpterNumber, digits, std::regex("[0-9]+"))) {

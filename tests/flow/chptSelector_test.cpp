@@ -135,10 +135,17 @@ TEST_F(MenuTest, ANumberOutsideTheFourChaptersTurnsEveryPreviewOff) {
     EXPECT_EQ(PrefStore::getInt("chapter", -1), 8);
 }
 
-TEST_F(MenuTest, AnItemWithoutItsSelectionImageIsReportedNotACrash) {
+TEST_F(MenuTest, AnItemWithoutItsSelectionImageIsReportedAndStillSelects) {
     PrefStore::setInt("TotalPassChapter", 3);
-    load();
+    std::string error;
+    ASSERT_TRUE(scenes.loadNow("MainScene", error)) << error;
+    // Missing on the first item too, before the menu sets itself up.
+    engine.destroyImmediate(at("/Menu/Items/Item0/SelectImage"));
     engine.destroyImmediate(at("/Menu/Items/Item2/SelectImage"));
+    stepFrames(1);
+    EXPECT_FALSE(locked(3)); // the set-up went on
+    EXPECT_EQ(menu().SelectedImage.get(), nullptr);
+
     click("/Menu/Items/Item2");
     stepSeconds(0.3);
     bool reported = false;
@@ -146,9 +153,12 @@ TEST_F(MenuTest, AnItemWithoutItsSelectionImageIsReportedNotACrash) {
         reported |= l.level == LogLevel::Error &&
                     l.text.find("menu item /Menu/Items/Item2 has no child \"SelectImage\"") == 0;
     EXPECT_TRUE(reported);
+    EXPECT_EQ(PrefStore::getInt("chapter", -1), 2); // selected without a highlight
+    EXPECT_EQ(previews(), (std::vector<bool>{false, false, true, false}));
     click("/Menu/Items/Item1");
     stepSeconds(0.3);
     EXPECT_EQ(PrefStore::getInt("chapter", -1), 1); // the other items still work
+    EXPECT_TRUE(at("/Menu/Items/Item1/SelectImage").activeSelf());
 }
 
 TEST_F(MenuTest, TheDebugFlagStoresTheHighestChapterAndRefreshesTheLocks) {
