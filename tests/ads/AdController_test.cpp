@@ -248,6 +248,88 @@ TEST_F(AdControllerTest, InstanceFindsTheServiceAgainAfterItWasDestroyed) {
     EXPECT_EQ(AdController::Instance(), &b);
 }
 
+struct LoadFailureCase {
+    const char* format;
+    int code;
+    const char* line;
+    const char* request; // what a retry asks the SDK for
+    bool retries;
+};
+
+class AdLoadFailureTest : public AdControllerTest,
+                          public ::testing::WithParamInterface<LoadFailureCase> {};
+
+TEST_P(AdLoadFailureTest, LogsTheErrorNameOrCodeAndRetriesOnlyFullScreenFormats) {
+    const LoadFailureCase& c = GetParam();
+    const std::string settings = std::string(R"({"latency": 0, ")") + c.format +
+                                 R"(": {"fill": false, "errorCode": )" + std::to_string(c.code) +
+                                 "}}";
+    makeService(settings.c_str());
+    EXPECT_EQ(log.count(c.line), 1);
+    const int requests = trace.count(c.request);
+    stepSeconds(1.98);
+    EXPECT_EQ(trace.count(c.request), requests); // nothing before the 2 s back-off
+    stepSeconds(0.02);
+    EXPECT_EQ(trace.count(c.request), requests + (c.retries ? 1 : 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryFormat, AdLoadFailureTest,
+    ::testing::Values(
+        LoadFailureCase{"interstitial", 204, "Interstitial failed to load with error code: NoFill",
+                        "\"sdk\":\"load\",\"format\":\"interstitial\"", true},
+        LoadFailureCase{"rewarded", -77, "Rewarded ad failed to load with error code: -77",
+                        "\"sdk\":\"load\",\"format\":\"rewarded\"", true},
+        LoadFailureCase{"rewardedInterstitial", -1001,
+                        "Rewarded interstitial ad failed to load with error code: NetworkTimeout",
+                        "\"sdk\":\"load\",\"format\":\"rewardedInterstitial\"", true},
+        LoadFailureCase{"banner", 3, "Banner ad failed to load with error code: 3",
+                        "\"sdk\":\"createView\",\"format\":\"banner\"", false},
+        LoadFailureCase{"mrec", -5001, "MRec ad failed to load with error code: AdLoadFailed",
+                        "\"sdk\":\"createView\",\"format\":\"mrec\"", false}));
+
+TEST_F(AdControllerTest, EachFormatCountsItsOwnFailures) {
+    // Reports come one frame after their request (latency 0).
+    AdController& ads = makeService(
+        R"({"latency": 0, "interstitial": {"failLoads": 1}, "rewarded": {"failLoads": 2},)"
+        R"( "rewardedInterstitial": {"failLoads": 3}})");
+    EXPECT_EQ(ads.interstitialRetryAttempt, 1);
+    EXPECT_EQ(ads.rewardedRetryAttempt, 1);
+    EXPECT_EQ(ads.rewardedInterstitialRetryAttempt, 1);
+    stepSeconds(2.02); // the 2 s retries report
+    EXPECT_EQ(ads.interstitialRetryAttempt, 0);
+    EXPECT_EQ(ads.rewardedRetryAttempt, 2);
+    EXPECT_EQ(ads.rewardedInterstitialRetryAttempt, 2);
+    stepSeconds(4.02); // the 4 s retries report
+    EXPECT_EQ(ads.interstitialRetryAttempt, 0);
+    EXPECT_EQ(ads.rewardedRetryAttempt, 0);
+    EXPECT_EQ(ads.rewardedInterstitialRetryAttempt, 3);
+    stepSeconds(8);
+    EXPECT_EQ(ads.rewardedInterstitialRetryAttempt, 3); // the third failure waits 8 s
+    stepSeconds(0.02);
+    EXPECT_EQ(ads.rewardedInterstitialRetryAttempt, 0);
+}
+
+TEST_F(AdControllerTest, DisplayFailuresOfLoadedAdsLogTheCodeAndReloadAtOnce) {
+    AdController& ads = makeService(R"({"latency": 0, "displayErrorCode": 7})");
+    log.lines.clear();
+    trace.clear();
+    ads.ShowInterstitial();
+    ads.showrewared();
+    ads.ShowRewardedInterstitialAd();
+    stepFrames(1);
+    for (const char* line : {"Interstitial failed to display with error code: 7",
+                             "Rewarded ad failed to display with error code: 7",
+                             "Rewarded interstitial ad failed to display with error code: 7"})
+        EXPECT_EQ(log.count(line), 1) << line;
+    for (const char* format : {"interstitial", "rewarded", "rewardedInterstitial"})
+        EXPECT_EQ(trace.matching(std::string("\"sdk\":\"load\",\"format\":\"") + format + "\"")
+                      .at(0)
+                      .time,
+                  engine.time())
+            << format;
+}
+
 TEST_F(AdControllerTest, PublicOperationsAndDelayedCallTargetsAreRegistered) {
     const struct {
         const char* type;
