@@ -110,5 +110,14 @@ TEST(TaskScenarios, GrabbedBodyTaskIsDoneSilentlyWithoutItsOrderCheck) {
     EXPECT_EQ(t.writes("grabbed_route"), (std::vector<double>{3.02}));
 }
 
+TEST(TaskScenarios, BlueHandTakesAKeyThatIsAlsoAKeyTask) {
+    Trace t = run("tasks_hand_takes_key.json");
+    ASSERT_EQ(t.exit, 0) << (t.errors.empty() ? "" : t.errors[0]);
+    // The contact at 0.5 s takes the key and does the task; the poll at 0.52 s fires.
+    EXPECT_EQ(t.writes("key_taken"), (std::vector<double>{0.5}));
+    EXPECT_EQ(t.writes("vault_open"), (std::vector<double>{0.52}));
+    EXPECT_TRUE(t.logs().empty());
+}
+
 } // namespace
 } // namespace tether
