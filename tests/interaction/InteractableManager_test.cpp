@@ -3,7 +3,9 @@
 #include "interaction/Door.h"
 #include "interaction/InteractableManager.h"
 #include "interaction/InteractableObject.h"
+#include "interaction/Key.h"
 #include "interaction/MessageBoxFixture.h"
+#include "interaction/OpenDoor.h"
 #include "platform/core/Layers.h"
 #include "platform/gfx/Camera.h"
 #include "platform/physics/BoxCollider.h"
@@ -125,6 +127,30 @@ TEST_F(FocusTest, TheGetButtonTakesTheFocusedTakeablePickUp) {
     getButton->press();
     EXPECT_EQ(inventory->Items.size(), 1u);
     EXPECT_EQ(lamp.count, 1);
+}
+
+TEST_F(FocusTest, ASlidingDoorShowsNothingYetHoldsTheFocusUntilTheViewLeaves) {
+    target<Key>("KeyA", Vec3(-1, 0, 3)).msg = "Key A";
+    target<OpenDoor>("Slider", Vec3(1, 0, 3));
+    lookAt(Vec3(-1, 0, 3));
+    stepFrames(1);
+    EXPECT_EQ(detail->text, "Key A");
+
+    // Onto the door, then away: the door's hide does nothing, so A stays up.
+    lookAt(Vec3(1, 0, 3));
+    stepFrames(1);
+    lookAway();
+    stepSeconds(0.6);
+    EXPECT_EQ(detail->text, "Key A");
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+
+    // The door focused first takes the one showing: A, looked at next, shows nothing.
+    detail->text = "";
+    lookAt(Vec3(1, 0, 3));
+    stepFrames(1);
+    lookAt(Vec3(-1, 0, 3));
+    stepFrames(3);
+    EXPECT_EQ(detail->text, "");
 }
 
 } // namespace
