@@ -11,14 +11,16 @@
 
 namespace tether {
 
-bool playDoorClip(AnimationPlayer& animator, ClipTransition* clip, std::function<void()> onOpened) {
+bool playDoorClip(AnimationPlayer& animator, ClipTransition* clip, bool crossFade,
+                  std::function<void()> onOpened) {
     if (!clip) {
         Log::error("Door " + animator.gameObject().path() + " has no clip to play");
         return false;
     }
     if (animator.isPlaying(*clip)) return false;
     // Three quarters into the clip the door is open far enough to pass.
-    animator.play(*clip).setCallback(0.75f, std::move(onOpened));
+    AnimState& state = crossFade ? animator.play(*clip) : animator.play(*clip, 0.0f);
+    state.setCallback(0.75f, std::move(onOpened));
     return true;
 }
 
@@ -46,7 +48,7 @@ void Door::ButtonClick(UIManager* manage) {
 
 void Door::DoAnimation() {
     Ref<Door> self(this);
-    playDoorClip(*animator, doorAnimation, [self] {
+    playDoorClip(*animator, doorAnimation, true, [self] {
         if (self) self->isActionComplete = true;
     });
 }

@@ -36,7 +36,10 @@ class Door : public Applicables {
 };
 
 /// Plays `clip` on `animator` unless that clip is playing already (false
-/// then); `onOpened` runs once the clip passes 75 % of its length.
-bool playDoorClip(AnimationPlayer& animator, ClipTransition* clip, std::function<void()> onOpened);
+/// then); `onOpened` runs once the clip passes 75 % of its length. With
+/// `crossFade` the clip fades in over its transition's fade; without, it
+/// takes over at once.
+bool playDoorClip(AnimationPlayer& animator, ClipTransition* clip, bool crossFade,
+                  std::function<void()> onOpened);
 
 } // namespace tether

@@ -99,7 +99,8 @@ void marketDoor::ResetMessage() {
 
 void marketDoor::DoAnimation() {
     Ref<marketDoor> self(this);
-    bool started = playDoorClip(*animator, doorAnimation, [self] {
+    // The market door plays its bare clip, which takes over at once.
+    bool started = playDoorClip(*animator, doorAnimation, false, [self] {
         if (self) self->isActionComplete = true;
     });
     if (started) burstGlass();

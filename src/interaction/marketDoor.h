@@ -30,7 +30,8 @@ class marketDoor : public Applicables, public I_Interactable {
     /// The key lying in the market and the blue hand lying beside it.
     Ref<GameObject> Key;
     Ref<GameObject> Hand;
-    /// Set by the designers; kept with the scene data.
+    /// Set by the designers; kept with the scene data. Played as a bare
+    /// clip: it takes over at once, without its transition's fade.
     ClipTransition* doorAnimation = nullptr;
 
     /// Adds the market key and the hand key to their objects.

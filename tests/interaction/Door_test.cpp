@@ -16,7 +16,10 @@ namespace {
 
 class DoorTest : public testing::MessageBoxFixture {
   protected:
-    DoorTest() { clip.length = 1.0f; }
+    DoorTest() {
+        clip.length = 1.0f;
+        clip.fadeDuration = 0.25f;
+    }
     ClipTransition clip;
 };
 
@@ -36,7 +39,9 @@ TEST_F(DoorTest, DoorOpensThreeQuartersIntoItsClipAndIsNotRestartedWhilePlaying)
     EXPECT_EQ(clicker->onClick.listenerCount(), 2u) << "doors add without clearing";
 
     door.DoAnimation();
-    stepSeconds(0.5);
+    stepFrames(1);
+    EXPECT_LT(animator.state(clip)->weight(), 1.0f) << "the door's transition fades in";
+    stepSeconds(0.48);
     door.DoAnimation(); // still playing: goes on from where it is
     stepSeconds(0.2);
     EXPECT_FALSE(door.isActionComplete);
@@ -125,6 +130,8 @@ TEST_F(MarketDoorTest, WithTheKeyTheButtonOpensTheDoorAndBurstsTheGlassOnce) {
     stepSeconds(0.6);
 
     pressBoxButton();
+    EXPECT_FLOAT_EQ(door->animator->state(clip)->weight(), 1.0f)
+        << "the bare clip takes over at once";
     EXPECT_FALSE(pane->activeSelf());
     for (Rigidbody* shard : shards) {
         EXPECT_FALSE(shard->isKinematic());
@@ -145,6 +152,28 @@ TEST_F(MarketDoorTest, WithTheKeyTheButtonOpensTheDoorAndBurstsTheGlassOnce) {
     focus();
     EXPECT_EQ(detail->text, "") << "the open door shows nothing and arms nothing";
     EXPECT_EQ(clicker->onClick.listenerCount(), 2u);
+}
+
+TEST_F(MarketDoorTest, EachShardIsPushedAlongItsOwnRightAxisWithItsOwnDraw) {
+    // Turned a quarter about y, the first shard's right axis is -z; the
+    // second stays unturned (+x). Mass 2 shows the push is an impulse.
+    shards[0]->transform().setEulerAngles(Vec3(0, 90, 0));
+    for (Rigidbody* shard : shards) {
+        shard->setUseGravity(false);
+        shard->setMass(2.0f);
+    }
+    marketKey->DoAnimation();
+    door->DoAnimation();
+    std::vector<float> speeds;
+    for (Rigidbody* shard : shards) {
+        Vec3 v = shard->velocity();
+        float along = glm::dot(v, shard->transform().right());
+        EXPECT_NEAR(glm::length(v - along * shard->transform().right()), 0.0f, 1e-4f);
+        EXPECT_GE(along * shard->mass(), 3.0f - 1e-4f);
+        EXPECT_LE(along * shard->mass(), 7.0f + 1e-4f);
+        speeds.push_back(along);
+    }
+    EXPECT_NE(speeds[0], speeds[1]) << "every shard draws its own factor";
 }
 
 } // namespace
