@@ -1,5 +1,6 @@
 #include "ads/AdDataRotator.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 
@@ -11,7 +12,10 @@ void AdDataRotator::awake() {
 
 std::string AdDataRotator::getMiddleInterData() {
     const int count = static_cast<int>(interRotatedData.size());
-    if (count == 0) return {};
+    if (count == 0) {
+        Log::error("AdDataRotator on " + gameObject().path() + " has no interstitial units");
+        return {};
+    }
     // A different index than the last pick needs two entries at least; with
     // one, redrawing would never end.
     int index = 0;

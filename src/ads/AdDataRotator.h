@@ -21,7 +21,7 @@ class AdDataRotator : public Component {
 
     /// The next pick of the rotation; logs "current Ad Placement Index" and
     /// the index. With one entry that entry is picked every time; with none
-    /// the pick is empty text.
+    /// the pick is empty text and a scene error is logged.
     std::string getMiddleInterData();
     std::string _getLevelStartInter();
     std::string _getLevelWinInter();

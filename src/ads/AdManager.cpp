@@ -26,7 +26,7 @@ void AdManager::start() {
     nextAdTime += Time::timeExact() + offset;
     currentGameState = GameState::Playing;
     if (adController) {
-        if (adRotator) adController->setMidInterAdUnitId(adRotator->getMiddleInterData());
+        chooseNextUnit();
         adController->InitializeRewardedInterstitialAds();
         adController->ShowInterstitial();
     }
@@ -51,8 +51,16 @@ void AdManager::firstGameInvoke() {
 void AdManager::showAndRotate() {
     if (!adController) return;
     adController->ShowInterstitial();
-    if (adRotator) adController->setMidInterAdUnitId(adRotator->getMiddleInterData());
+    chooseNextUnit();
     adController->InitializeRewardedInterstitialAds();
+}
+
+// An empty rotation gives no unit: the ad service keeps the one it has
+// rather than loading nothing from then on.
+void AdManager::chooseNextUnit() {
+    if (!adRotator) return;
+    std::string unit = adRotator->getMiddleInterData();
+    if (!unit.empty()) adController->setMidInterAdUnitId(std::move(unit));
 }
 
 // Switches to the level's unit first: it shows only if loaded earlier.

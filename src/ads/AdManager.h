@@ -54,6 +54,7 @@ class AdManager : public Component {
 
   private:
     void showAndRotate();
+    void chooseNextUnit();
     void showLevelInter(const std::string& adUnit);
 
     // Kept in double precision so that the strict "later than" test is not

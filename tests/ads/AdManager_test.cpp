@@ -79,6 +79,17 @@ TEST_F(AdManagerTest, RotationOfFewerThanTwoUnitsDoesNotHang) {
     EXPECT_TRUE(log.contains("current Ad Placement Index0"));
     r.interRotatedData.clear();
     EXPECT_EQ(r.getMiddleInterData(), "");
+    EXPECT_TRUE(log.contains("AdDataRotator on /Rotator has no interstitial units"));
+}
+
+TEST_F(AdManagerTest, AnEmptyRotationKeepsTheServicesUnit) {
+    Rig r = makeRig(true, {1, 1});
+    r.rotator->interRotatedData.clear();
+    r.ads->_adUnitId = "00000000000000b1";
+    stepSeconds(3);
+    EXPECT_EQ(r.ads->_adUnitId, "00000000000000b1");
+    EXPECT_TRUE(trace.has(kShowCheck + ",\"unit\":\"00000000000000b1\""));
+    EXPECT_FALSE(trace.has(",\"unit\":\"\""));
 }
 
 TEST_F(AdManagerTest, RandomIndexExcludesTheEnd) {
