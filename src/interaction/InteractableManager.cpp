@@ -26,12 +26,15 @@ void InteractableManager::start() {
         Log::error("InteractableManager " + gameObject().path() + " finds no UIManager");
         return;
     }
-    if (Button* get = uiManager->btnGet.get()) {
-        Ref<InteractableManager> self(this);
-        get->onClick.addListener([self] {
-            if (self) self->TakeHeldPickup();
-        });
+    Button* get = uiManager->btnGet.get();
+    if (!get) {
+        Log::error("UIManager " + uiManager->gameObject().path() + " has no btnGet");
+        return;
     }
+    Ref<InteractableManager> self(this);
+    get->onClick.addListener([self] {
+        if (self) self->TakeHeldPickup();
+    });
 }
 
 void InteractableManager::fixedUpdate() {

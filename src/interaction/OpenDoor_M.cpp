@@ -42,9 +42,17 @@ void OpenDoor_M::routeCable(Pole* pole, int index) {
     }
     Shooter& left = hands->Left;
     left.DebugAddLine = true;
-    Transform* point = pole ? pole->transform().find("Point") : nullptr;
+    if (!pole) return;
+    Transform* point = pole->transform().find("Point");
+    if (!point) {
+        Log::error("Pole " + pole->gameObject().path() + " has no child \"Point\" for the cable");
+        return;
+    }
     LineRenderer* line = left.Line.get();
-    if (!point || !line) return;
+    if (!line) {
+        Log::error("Pole mechanism " + gameObject().path() + ": the blue hand has no cable line");
+        return;
+    }
     // Reached out of order, the cable may not have this point yet: the pole
     // then only asks for the extra point and writes nothing past the end.
     if (index >= line->positionCount()) {

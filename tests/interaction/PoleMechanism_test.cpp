@@ -146,5 +146,12 @@ TEST_F(PoleMechanismTest, ReachingTheSecondPoleFirstWritesNothingPastTheCable) {
     EXPECT_EQ(line->getPosition(1), pointOf(*mechanism->Pole_1));
 }
 
+TEST_F(PoleMechanismTest, APoleWithoutItsPointIsNamedAndLeavesTheCableAlone) {
+    mechanism->Pole_1->transform().find("Point")->setParent(nullptr);
+    walkThrough(Vec3(10, 0, 0));
+    EXPECT_TRUE(log.contains("Pole /Pole1 has no child \"Point\" for the cable"));
+    EXPECT_EQ(line->getPosition(1), hands->Left.movePoint->position());
+}
+
 } // namespace
 } // namespace tether
