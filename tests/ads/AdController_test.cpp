@@ -310,6 +310,16 @@ TEST_F(AdControllerTest, EachFormatCountsItsOwnFailures) {
     EXPECT_EQ(ads.rewardedInterstitialRetryAttempt, 0);
 }
 
+TEST_F(AdControllerTest, TheBackOffRunsOnTheScaledGameClock) {
+    makeService(R"({"latency": 0, "interstitial": {"failLoads": 1}})");
+    engine.setTimeScale(0.5f);
+    const int loads = trace.count(kInterLoad);
+    stepSeconds(3.98); // 1.99 s of game time
+    EXPECT_EQ(trace.count(kInterLoad), loads);
+    stepSeconds(0.04);
+    EXPECT_EQ(trace.count(kInterLoad), loads + 1);
+}
+
 TEST_F(AdControllerTest, DisplayFailuresOfLoadedAdsLogTheCodeAndReloadAtOnce) {
     AdController& ads = makeService(R"({"latency": 0, "displayErrorCode": 7})");
     log.lines.clear();
