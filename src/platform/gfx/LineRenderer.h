@@ -13,7 +13,9 @@ class TypeBuilder;
 /// the hands' cables.
 class LineRenderer : public Component {
   public:
-    std::vector<Vec3> positions; // the point count is its length
+    /// The point count is its length. A new line has two points, one unit
+    /// apart along z, as designers expect of a line they have just added.
+    std::vector<Vec3> positions{Vec3(0), Vec3(0, 0, 1)};
     float width = 0.05f;
     Color color;
 

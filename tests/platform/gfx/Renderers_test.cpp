@@ -11,10 +11,11 @@ class RenderersTest : public testing::EngineFixture {};
 
 TEST_F(RenderersTest, LinePointsGrowShrinkAndRejectBadIndexes) {
     auto& line = object("Line").addComponent<LineRenderer>();
+    EXPECT_EQ(line.positions, (std::vector<Vec3>{Vec3(0), Vec3(0, 0, 1)})) << "a new line";
     line.setPositionCount(3);
     line.setPosition(2, Vec3(1, 2, 3));
     EXPECT_EQ(line.getPosition(2), Vec3(1, 2, 3));
-    EXPECT_EQ(line.getPosition(1), Vec3(0));
+    EXPECT_EQ(line.getPosition(1), Vec3(0, 0, 1));
     line.setPosition(3, Vec3(9));
     EXPECT_TRUE(
         log.contains("LineRenderer.SetPosition index 3 out of bounds (point count 3) on /Line"));
