@@ -200,7 +200,9 @@ class StepChecker {
             return true;
         case StepKind::Call: {
             if (!objectPath() || !typeOf() || !requireString("method", m_step.member)) return false;
-            if (!m_step.type->findMethod(m_step.member))
+            // A dotted name reaches into a member; it is checked when the step runs.
+            if (m_step.member.find('.') == std::string::npos &&
+                !m_step.type->findMethod(m_step.member))
                 return fail("unknown method \"" + m_step.member + "\" on " + m_step.type->name);
             return true;
         }

@@ -259,14 +259,25 @@ class Run {
         case StepKind::Call: {
             Object* t = target(step, error);
             if (!t) return false;
+            // "Left.ResetShoot": an operation of a record field or of what a
+            // reference names; the rest of the name is the member's path.
+            const TypeInfo* type = step.type;
+            void* instance = instancePointer(t);
+            std::string_view method = step.member;
+            if (const size_t dot = method.rfind('.'); dot != std::string_view::npos) {
+                if (!locateMember(*step.type, instance, method.substr(0, dot), type, instance,
+                                  error))
+                    return false;
+                method = method.substr(dot + 1);
+            }
             Arg arg;
             LiveResolver resolver;
             const json* argJson = s.contains("arg") ? &s["arg"] : nullptr;
-            const MethodInfo* m =
-                resolveCall(*step.type, step.member, argJson, resolver, arg, error);
+            const MethodInfo* m = resolveCall(*type, method, argJson, resolver, arg, error);
             if (!m) return false;
             try {
-                m->call(t, arg);
+                // Records travel as their own address, objects as Object*.
+                m->call(static_cast<Object*>(instance), arg);
             } catch (const std::exception& e) {
                 // The game's fault, not the scenario's: logged the way the frame logs a hook.
                 Log::error(step.type->name + "." + step.member + " on " + step.path +

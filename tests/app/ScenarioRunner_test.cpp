@@ -283,6 +283,11 @@ TEST_F(ScenarioRunnerTest, BadScenarioIsOneClearLineAndExitTwo) {
          "read-only"},
         {R"({"steps": [{"get": "/World/Player", "type": "ScenarioProbe", "field": "list[9]"}]})",
          "step 1"},
+        // A dotted method must lead into a record or a reference.
+        {R"({"steps": [{"call": "/World/Player", "type": "ScenarioProbe", "method": "count.Bump"}]})",
+         "\"count\": not a record"},
+        {R"({"steps": [{"call": "/World/Player", "type": "ScenarioProbe", "method": "arm.Bump"}]})",
+         "unknown field \"arm\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scenario);

@@ -741,6 +741,17 @@ bool getFieldPath(const TypeInfo& type, void* instance, std::string_view path, j
     return true;
 }
 
+bool locateMember(const TypeInfo& type, void* instance, std::string_view path,
+                  const TypeInfo*& outType, void*& outInstance, std::string& error) {
+    PathTarget target;
+    if (!walk(type, instance, path, target, error)) return false;
+    if (target.prop) {
+        error = "\"" + std::string(path) + "\": not a record";
+        return false;
+    }
+    return enterValue(*target.type, target.addr, std::string(path), outType, outInstance, error);
+}
+
 bool setFieldPath(const TypeInfo& type, void* instance, std::string_view path, const json& value,
                   ValueResolver& r, std::string& error) {
     PathTarget target;

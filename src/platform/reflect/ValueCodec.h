@@ -51,6 +51,12 @@ bool getFieldPath(const TypeInfo& type, void* instance, std::string_view path, n
 bool setFieldPath(const TypeInfo& type, void* instance, std::string_view path,
                   const nlohmann::json& value, ValueResolver& r, std::string& error);
 
+/// The instance a member path leads to, for calling an operation on it: a
+/// record field ("Left", a hand inside its controller) or what a reference
+/// names ("Details", the shared item).
+bool locateMember(const TypeInfo& type, void* instance, std::string_view path,
+                  const TypeInfo*& outType, void*& outInstance, std::string& error);
+
 /// Picks the overload of `name` that suits `arg` (absent: no argument) and
 /// converts the argument.
 const MethodInfo* resolveCall(const TypeInfo& type, std::string_view name,
