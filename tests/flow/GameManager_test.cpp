@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "flow/ElvatorSave.h"
 #include "flow/EventObjectDisabler.h"
 #include "flow/SaveChapter.h"
 #include "flow/SaveOnComplete.h"
@@ -130,6 +131,12 @@ TEST_F(GameManagerTest, EachChapterIsPreparedAsTheTableSays) {
                   c.markers0to3);
         EXPECT_EQ(activeChapters(), c.chapters);
         EXPECT_EQ(openTips(), c.tips);
+        // Chapter 5's object carries a group as well: chapter 0 resets it (pending
+        // while the object is off); from chapter 1 on entries past 3 get no request.
+        const auto& group5 = *at("/Chapters/Chapter5").getComponent<SaveChapter>();
+        EXPECT_EQ(group5.AutoDeleteComplete, c.index == 0);
+        EXPECT_FALSE(group5.AutoComplete);
+        EXPECT_EQ(key("ch5_a"), "-");
         // Replayed groups fire their markers' events (door a of each opens).
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(at(("/Doors/Door" + std::to_string(i)).c_str()).activeSelf(), i >= c.index);
@@ -159,6 +166,38 @@ TEST_F(GameManagerTest, ControllerComesOnAtTheEndOfTheFirstFrameAndTheElevatorRi
         EXPECT_EQ(probe.seen,
                   (std::vector<std::string>{"update off", "late off", "update on", "late on"}));
         EXPECT_EQ(key("elevator_1") + key("elevator_2") + key("elevator_3"), c.elevatorMarkers);
+    }
+}
+
+// The elevator's markers come from the list the scene set, in its order; a
+// marker under the group but not on the list is not replayed.
+TEST_F(GameManagerTest, ElevatorMarkersReplayFromTheScenesListAtStart) {
+    const std::pair<int, const char*> cases[] = {{0, ""}, {1, ""}, {2, "c"}, {3, "c a b"},
+                                                 {4, ""}, {5, ""}, {6, ""}};
+    for (const auto& [chapter, expected] : cases) {
+        SCOPED_TRACE("chapter " + std::to_string(chapter));
+        PrefStore::use(nullptr);
+        startAt(chapter);
+        GameObject& lift = object("Lift");
+        auto& group = lift.addComponent<SaveChapter>();
+        std::string replayed;
+        auto marker = [&](const char* name) -> SaveOnComplete& {
+            auto& m = object(name, &lift).addComponent<SaveOnComplete>();
+            m.Identifier = std::string("lift_") + name;
+            m.onAlreadComplete.addListener([&replayed, name] {
+                replayed += (replayed.empty() ? "" : " ") + std::string(name);
+            });
+            return m;
+        };
+        SaveOnComplete& a = marker("a");
+        SaveOnComplete& b = marker("b");
+        SaveOnComplete& c = marker("c");
+        marker("unlisted");
+        group.SOCs = {&c, &a, &b};
+        object("Saver").addComponent<ElvatorSave>().SaveEvlator = &group;
+        stepFrames(1);
+        EXPECT_EQ(replayed, expected);
+        EXPECT_EQ(group.SOCs.size(), 3u) << "the scene's list is left as it was";
     }
 }
 
@@ -300,6 +339,14 @@ TEST_F(GameManagerTest, BreakingGlassTurnsThePlayerOnlyOncePerStore) {
     EXPECT_GT(-v1.z, 0.5f);
     EXPECT_NEAR(v1.x, 0, 0.05f);
     EXPECT_GT(v2.x, 0.5f);
+    // Unit mass, no gravity: the speed is the impulse, drawn from 3 to 7 for each shard.
+    for (float speed : {glm::length(v1), glm::length(v2)}) {
+        EXPECT_GE(speed, 3.0f - 1e-3f);
+        EXPECT_LE(speed, 7.0f + 1e-3f);
+    }
+    EXPECT_NE(glm::length(v1), glm::length(v2)) << "a new draw per shard";
+    EXPECT_TRUE(at("/Glass/Spare/Shard3").getComponent<Rigidbody>()->isKinematic())
+        << "shards under inactive objects stay whole";
 
     loadGame();
     stepFrames(1);
