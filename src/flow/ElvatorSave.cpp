@@ -1,5 +1,8 @@
 #include "flow/ElvatorSave.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "flow/GameManager.h"
 #include "platform/reflect/TypeRegistry.h"
 
@@ -8,14 +11,22 @@ namespace tether {
 void ElvatorSave::start() {
     m_gameManager = GameManager::instance;
     const int chapter = m_gameManager->index;
+    if (chapter == 3)
+        replayFirst(3);
+    else if (chapter == 2)
+        replayFirst(1);
+}
+
+void ElvatorSave::replayFirst(size_t count) {
     // The scene's own list: no group has refilled it yet at start.
     const auto& markers = SaveEvlator->SOCs;
-    if (chapter == 3) {
-        markers.at(0)->AutoComplete();
-        markers.at(1)->AutoComplete();
-        markers.at(2)->AutoComplete();
-    } else if (chapter == 2) {
-        markers.at(0)->AutoComplete();
+    for (size_t i = 0; i < count; ++i) {
+        if (i >= markers.size())
+            throw std::runtime_error(
+                SaveEvlator->gameObject().path() + " lists " + std::to_string(markers.size()) +
+                " elevator markers; chapter " + std::to_string(m_gameManager->index) + " replays " +
+                std::to_string(count));
+        markers[i]->AutoComplete();
     }
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 #include "flow/SaveChapter.h"
 #include "platform/core/Component.h"
 
@@ -20,6 +22,9 @@ class ElvatorSave : public Component {
     static void reflect(TypeBuilder<ElvatorSave>& t);
 
   private:
+    /// Replays the first `count` markers of the scene's list, in order.
+    void replayFirst(size_t count);
+
     Ref<GameManager> m_gameManager;
 };
 

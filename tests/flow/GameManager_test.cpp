@@ -201,6 +201,24 @@ TEST_F(GameManagerTest, ElevatorMarkersReplayFromTheScenesListAtStart) {
     }
 }
 
+// A list too short for chapter 3 is a scene error: the markers it has replay
+// and the log says what is missing.
+TEST_F(GameManagerTest, AShortElevatorListIsLogged) {
+    startAt(3);
+    GameObject& lift = object("Lift");
+    auto& group = lift.addComponent<SaveChapter>();
+    for (const char* id : {"lift_a", "lift_b"}) {
+        auto& m = object(id, &lift).addComponent<SaveOnComplete>();
+        m.Identifier = id;
+        group.SOCs.emplace_back(&m);
+    }
+    object("Saver").addComponent<ElvatorSave>().SaveEvlator = &group;
+    stepFrames(1);
+    EXPECT_EQ(key("lift_a") + key("lift_b"), "11");
+    EXPECT_TRUE(log.contains(
+        "/Lift lists 2 elevator markers; chapter 3 replays 3 in ElvatorSave.start on /Saver"));
+}
+
 TEST_F(GameManagerTest, ChapterSixWaitsTwoSecondsAndSwitchesItsObjectsOff) {
     startAt(6);
     EXPECT_FALSE(at("/World/Ch6Blocker").activeSelf()) << "off as soon as chapter 6's object is on";
