@@ -9,7 +9,9 @@
 namespace tether {
 
 Collider::~Collider() {
-    if (m_world) m_world->remove(*this);
+    // Destroyed without onDisable (the engine tearing down): its object's
+    // other components may already be gone.
+    if (m_world) m_world->remove(*this, false);
 }
 
 void Collider::awake() {

@@ -236,7 +236,7 @@ void PhysicsWorld::add(Collider& c) {
     m_impl->proxies.push_back(std::move(p));
 }
 
-void PhysicsWorld::remove(Collider& c) {
+void PhysicsWorld::remove(Collider& c, bool handOver) {
     ColliderProxy* p = c.m_proxy;
     if (!p) return;
     Rigidbody* carried = p->body;
@@ -251,7 +251,7 @@ void PhysicsWorld::remove(Collider& c) {
     }
     list.pop_back();
     // Another collider of the object may carry the body now.
-    if (carried && carried->isActiveAndEnabled()) refresh(*carried);
+    if (handOver && carried && carried->isActiveAndEnabled()) refresh(*carried);
 }
 
 void PhysicsWorld::refresh(Rigidbody& rb) {

@@ -45,7 +45,9 @@ class PhysicsWorld : public System {
 
     // Used by the physics components.
     void add(Collider& c);
-    void remove(Collider& c);
+    /// `handOver`: let another collider of its body carry the body (not while
+    /// the object itself is being torn down).
+    void remove(Collider& c, bool handOver = true);
     void refresh(Rigidbody& body);
     void applyPending(Rigidbody& body);
     Vec3 velocity(const Rigidbody& body) const;

@@ -153,6 +153,27 @@ TEST_F(PhysicsTest, RayCastsDoNotHitCollidersAroundTheirOrigin) {
     EXPECT_NEAR(hit.distance, 5.9f, 1e-3f);
 }
 
+TEST_F(PhysicsTest, ChildCollidersReportTheirBodyAndReachTheBodysObject) {
+    makeBox(engine, "Zone", {0, 0, 0}, {2, 2, 2}, true);
+    GameObject& crate = object("Crate");
+    crate.setActive(false);
+    crate.transform().setPosition({0, 6, 0});
+    auto& body = crate.addComponent<Rigidbody>(); // listed before its collider
+    crate.addComponent<BoxCollider>();
+    auto& crateHits = crate.addComponent<ContactCounter>();
+    crate.setActive(true);
+    BoxCollider& handle =
+        makeBox(engine, "Handle", {0, 6, 0.7f}, {0.2f, 0.2f, 0.2f}, true, &crate.transform());
+    auto& handleHits = handle.gameObject().addComponent<ContactCounter>();
+    EXPECT_EQ(handle.attachedRigidbody(), &body);
+    stepSeconds(1.5);
+    EXPECT_LT(crate.transform().position().y, 1.0f); // fell through the trigger
+    EXPECT_NEAR(handle.transform().position().z, 0.7f, 1e-3f);
+    EXPECT_EQ(handleHits.triggers, 1);
+    // The body's object hears its own collider's enter and its handle's.
+    EXPECT_EQ(crateHits.triggers, 2);
+}
+
 TEST_F(PhysicsTest, DisabledOrInactiveCollidersLeaveTheWorld) {
     BoxCollider& box = makeBox(engine, "Box", {0, 0, 3}, {1, 1, 1});
     stepFrames(1);
