@@ -20,11 +20,12 @@ void Rope::update() {
         Tweens::value(*this, 0, 1, 0.4f).onUpdate([this](float v) { OnRevealUpdate(v); });
     }
     if (StartFollowing) {
+        // The points are kept as read: a recalculation writes back the end as
+        // it stood before this frame's follow.
         m_ropePoints = computer->getPoints();
         m_pointsRead = true;
-        if (!m_ropePoints.empty()) {
-            m_ropePoints.back() = followerPosition->position();
-            computer->points.back() = m_ropePoints.back();
+        if (!computer->points.empty()) {
+            computer->points.back() = followerPosition->position();
             computer->markChanged();
         }
     }
@@ -64,7 +65,10 @@ void Rope::reflect(TypeBuilder<Rope>& t) {
         .field("StartFollowing", &Rope::StartFollowing)
         .field("Recaluate", &Rope::Recaluate)
         .field("followerPosition", &Rope::followerPosition)
-        .method("RecalculatePoints", &Rope::RecalculatePoints);
+        .method("RecalculatePoints", &Rope::RecalculatePoints)
+        .method("OnRopeBeginningReached", &Rope::OnRopeBeginningReached)
+        .method("OnRevealUpdate", &Rope::OnRevealUpdate)
+        .method("OnHideUpdate", &Rope::OnHideUpdate);
 }
 
 } // namespace tether

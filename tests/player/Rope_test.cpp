@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/Input.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "platform/spline/SplineComputer.h"
 #include "platform/spline/SplineFollower.h"
 #include "platform/spline/SplineRenderer.h"
@@ -88,6 +89,39 @@ TEST_F(RopeTest, FollowingMovesOnlyTheLastPointAndRecalculateWritesThePointsBack
     hand.transform().setPosition({30, 0, 0});
     stepFrames(1);
     EXPECT_EQ(spline.points[2], Vec3(25, 5, 0)); // no longer follows
+}
+
+TEST_F(RopeTest, RecalculateWritesBackThePointsAsLastReadNotTheFollowedEnd) {
+    rope.StartFollowing = true;
+    hand.transform().setPosition({20, 5, 0});
+    stepFrames(1);
+    // In one frame: the end follows the hand, then the points read before
+    // that follow are written back, so the end returns to where it stood.
+    hand.transform().setPosition({30, 0, 0});
+    rope.Recaluate = true;
+    stepFrames(1);
+    ASSERT_EQ(spline.points.size(), 3u);
+    EXPECT_EQ(spline.points[2], Vec3(20, 5, 0));
+    EXPECT_EQ(spline.points[1], Vec3(10, 0, 0));
+}
+
+TEST_F(RopeTest, RecalculateBeforeAnyFollowWritesNothing) {
+    spline.points = {{1, 1, 1}, {2, 2, 2}};
+    rope.RecalculatePoints();
+    EXPECT_EQ(spline.points, (std::vector<Vec3>{{1, 1, 1}, {2, 2, 2}}));
+}
+
+TEST_F(RopeTest, ScenesReachTheRopeByItsNames) {
+    const TypeInfo* t = TypeRegistry::global().find("Rope");
+    ASSERT_NE(t, nullptr);
+    for (const char* f :
+         {"follower", "computer", "_renderer", "StartFollowing", "Recaluate", "followerPosition"})
+        EXPECT_NE(t->findField(f), nullptr) << f;
+    for (const char* m : {"RecalculatePoints", "OnRopeBeginningReached"})
+        EXPECT_NE(t->findMethod(m), nullptr) << m;
+    for (const char* m : {"OnRevealUpdate", "OnHideUpdate"})
+        EXPECT_NE(t->findMethod(m, ArgKind::Float), nullptr) << m;
+    EXPECT_NE(TypeRegistry::global().find("RopeInstance"), nullptr);
 }
 
 } // namespace
