@@ -65,6 +65,8 @@ void Elvator::reflect(TypeBuilder<Elvator>& t) {
         .event("onFloorNeg1", &Elvator::onFloorNeg1)
         .event("onFloorNeg2", &Elvator::onFloorNeg2)
         .property("MakeChild", &Elvator::getMakeChild, &Elvator::setMakeChild)
+        // Scene events switch carrying on and off by calling it with a bool.
+        .method("MakeChild", &Elvator::setMakeChild)
         .method("DoAnimationFloor1", &Elvator::DoAnimationFloor1)
         .method("DoAnimationFloor2", &Elvator::DoAnimationFloor2)
         .method("DoAnimationFloorNeg1", &Elvator::DoAnimationFloorNeg1)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/reflect/SceneEvent.h"
+#include "platform/reflect/TypeRegistry.h"
 #include "support/EngineFixture.h"
 #include "world/Elvator.h"
 
@@ -78,6 +80,41 @@ TEST_F(ElvatorTest, FlagsSetTogetherStartOverlappingRidesInTheFixedOrder) {
     // Both tweens write the height every step; the later-started (floor 1) wins.
     EXPECT_EQ(arrivals, (std::vector<std::string>{"-1", "1"}));
     EXPECT_NEAR(height(), 0, 1e-4f);
+}
+
+// Records the player's parent at the moment its object is switched on.
+struct ParentProbe : Component {
+    Transform* player = nullptr;
+    Transform* seen = nullptr;
+    void onEnable() override { seen = player->parent(); }
+};
+
+// Wired the way scene data wires it: one arrival switches carrying on, the
+// next one's wired call still sees the player on the car.
+TEST_F(ElvatorTest, SceneEventsSwitchCarryingAndTheWiredCallsSeeThePlayerAboard) {
+    const TypeInfo& elvator = *TypeRegistry::global().find("Elvator");
+    const TypeInfo& object = *TypeRegistry::global().find("GameObject");
+    Arg on;
+    on.kind = ArgKind::Bool;
+    on.b = true;
+    elevator.onFloor1.addPersistentCall(
+        {&car, &elvator, elvator.findMethod("MakeChild", ArgKind::Bool), on});
+    GameObject& probeObject = this->object("Probe");
+    probeObject.setActive(false);
+    auto& probe = probeObject.addComponent<ParentProbe>();
+    probe.player = &player.transform();
+    elevator.onFloorNeg1.addPersistentCall(
+        {&probeObject, &object, object.findMethod("SetActive", ArgKind::Bool), on});
+
+    elevator.DoAnimationFloor1(); // not carried, yet set back under the hall on arrival
+    stepSeconds(2.02);
+    EXPECT_TRUE(elevator.getMakeChild());
+    EXPECT_EQ(player.transform().parent(), &hall.transform());
+
+    elevator.DoAnimationFloorNeg1();
+    stepSeconds(2.02);
+    EXPECT_EQ(probe.seen, &car.transform()) << "released after the wired calls";
+    EXPECT_EQ(player.transform().parent(), &hall.transform());
 }
 
 } // namespace
