@@ -3,6 +3,7 @@
 
 #include "app/Commands.h"
 #include "platform/core/Engine.h"
+#include "platform/reflect/JsonText.h"
 #include "platform/scene/AssetStore.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
@@ -74,7 +75,7 @@ int checkScenes(const std::vector<std::string>& scenes) {
     }
 
     for (auto& p : problems)
-        std::printf("%s\n", p.c_str());
+        std::printf("%s\n", oneLine(p).c_str());
     std::fflush(stdout);
     if (problems.empty())
         std::fprintf(stderr, "tether check: %zu scene(s), no problems\n", checked);

@@ -18,6 +18,7 @@
 #include "platform/core/Trace.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/reflect/JsonText.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/reflect/ValueCodec.h"
 #include "platform/scene/SceneManager.h"
@@ -395,6 +396,8 @@ RunSettings withDefaults(RunSettings s) {
         };
     if (!s.errorLine)
         s.errorLine = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    // Names and values from the scenario appear in the line: keep it one line.
+    s.errorLine = [out = std::move(s.errorLine)](const std::string& line) { out(oneLine(line)); };
     return s;
 }
 
@@ -433,13 +436,9 @@ int runScenarioFile(const std::string& path, const RunSettings& given) {
     std::stringstream text;
     text << in.rdbuf();
     json doc;
-    try {
-        doc = json::parse(text.str());
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        if (const size_t cut = what.find("] "); cut != std::string::npos)
-            what = what.substr(cut + 2);
-        settings.errorLine("tether run: " + path + ": malformed JSON: " + what);
+    std::string error;
+    if (!parseJsonText(text.str(), doc, error)) {
+        settings.errorLine("tether run: " + path + ": " + error);
         return RunError;
     }
     return runScenarioJson(doc, path, fs::path(path).parent_path().string(), settings);

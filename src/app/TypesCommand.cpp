@@ -6,6 +6,7 @@
 
 #include "app/Commands.h"
 #include "platform/core/Engine.h"
+#include "platform/reflect/JsonText.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/reflect/ValueCodec.h"
 
@@ -97,7 +98,8 @@ int printTypes(const TypesOptions& options) {
     if (!options.type.empty()) {
         const TypeInfo* t = registry.find(options.type);
         if (!t) {
-            std::fprintf(stderr, "tether types: unknown type \"%s\"\n", options.type.c_str());
+            std::fprintf(stderr, "tether types: unknown type \"%s\"\n",
+                         oneLine(options.type).c_str());
             return 1;
         }
         out.push_back(describe(*t));

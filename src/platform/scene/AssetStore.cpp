@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/reflect/JsonText.h"
 #include "platform/reflect/ValueCodec.h"
 #include "platform/scene/ContentRoot.h"
 
@@ -106,11 +107,8 @@ bool AssetStore::loadSharedFile(const std::string& name, std::vector<std::string
     std::stringstream text;
     text << in.rdbuf();
     json def;
-    try {
-        def = json::parse(text.str());
-    } catch (const json::parse_error& e) {
-        return fail(std::string("malformed JSON: ") + e.what());
-    }
+    std::string error;
+    if (!parseJsonText(text.str(), def, error)) return fail(error);
     const size_t before = problems.size();
     const std::string where = file + ": asset " + name;
     DataAsset* asset = build(def, name, where, problems);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string_view>
 #include <unordered_map>
@@ -11,6 +12,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
+#include "platform/reflect/JsonText.h"
 #include "platform/reflect/ValueCodec.h"
 #include "platform/scene/AssetStore.h"
 
@@ -49,8 +51,20 @@ size_t countObjects(const json& list, int depth = 0) {
     return n;
 }
 
+// Names from the file end up in problems: each problem stays one line.
+struct OneLineProblems {
+    std::vector<std::string>& problems;
+    size_t from;
+    ~OneLineProblems() {
+        for (size_t i = from; i < problems.size(); ++i)
+            problems[i] = oneLine(problems[i]);
+    }
+};
+
+// A number a float holds: 1e300 would turn into infinity.
 bool isFiniteNumber(const json& j) {
-    return j.is_number() && std::isfinite(j.get<double>());
+    return j.is_number() && std::isfinite(j.get<double>()) &&
+           std::fabs(j.get<double>()) <= std::numeric_limits<float>::max();
 }
 
 bool readVec3(const json& j, Vec3& out) {
@@ -194,6 +208,10 @@ class Builder {
             problem(path, "an object name cannot contain '/'");
             return nullptr;
         }
+        if (oneLine(name) != name) {
+            problem(path, "an object name cannot contain line breaks or other control characters");
+            return nullptr;
+        }
         GameObject& o = m_engine.createObject(name, parent);
         m_resolver.addObject(path, &o);
 
@@ -224,7 +242,7 @@ class Builder {
             } else if (key == "position" || key == "rotation" || key == "scale") {
                 Vec3 value;
                 if (!readVec3(v, value)) {
-                    problem(path, key + ": expected [x, y, z]");
+                    problem(path, key + ": expected [x, y, z] of single-precision numbers");
                     continue;
                 }
                 if (key == "position")
@@ -359,12 +377,12 @@ bool SceneLoader::loadFile(const std::string& file, const SceneLoadOptions& opti
                            LoadedScene& out, std::vector<std::string>& problems) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
-        problems.push_back(file + ": no such scene file");
+        problems.push_back(oneLine(file) + ": no such scene file");
         return false;
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        problems.push_back(file + ": cannot be read");
+        problems.push_back(oneLine(file) + ": cannot be read");
         return false;
     }
     std::stringstream text;
@@ -377,10 +395,9 @@ bool SceneLoader::loadText(const std::string& text, const std::string& label,
                            const std::string& key, const SceneLoadOptions& options,
                            LoadedScene& out, std::vector<std::string>& problems) {
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        problems.push_back(label + ": malformed JSON: " + e.what());
+    std::string error;
+    if (!parseJsonText(text, doc, error)) {
+        problems.push_back(oneLine(label) + ": " + error);
         return false;
     }
     return loadJson(doc, label, key, options, out, problems);
@@ -390,6 +407,7 @@ bool SceneLoader::loadJson(const json& doc, const std::string& label, const std:
                            const SceneLoadOptions& options, LoadedScene& out,
                            std::vector<std::string>& problems) {
     const size_t before = problems.size();
+    const OneLineProblems oneLineEach{problems, before};
     out = LoadedScene{};
     out.file = label;
     out.key = key;

@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
+#include "platform/reflect/JsonText.h"
 #include "platform/scene/ContentRoot.h"
 
 namespace tether {
@@ -71,10 +72,8 @@ bool SceneManager::loadBuildFile(const std::string& path, std::string& error) {
     std::stringstream text;
     text << in.rdbuf();
     json doc;
-    try {
-        doc = json::parse(text.str());
-    } catch (const json::parse_error& e) {
-        error = path + ": malformed JSON: " + e.what();
+    if (!parseJsonText(text.str(), doc, error)) {
+        error = path + ": " + error;
         return false;
     }
     auto fail = [&](const std::string& what) {
