@@ -14,6 +14,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr int64_t kMaxFrames = 100'000'000;
+
 struct StepShape {
     const char* name;
     StepKind kind;
@@ -58,7 +60,9 @@ std::string kindList() {
 bool isNumberList(const json& j, size_t n) {
     if (!j.is_array() || j.size() != n) return false;
     for (const json& e : j)
-        if (!e.is_number() || !std::isfinite(e.get<double>())) return false;
+        if (!e.is_number() || !std::isfinite(e.get<double>()) ||
+            std::fabs(e.get<double>()) > std::numeric_limits<float>::max())
+            return false;
     return true;
 }
 
@@ -190,7 +194,7 @@ class StepChecker {
         switch (m_step.kind) {
         case StepKind::Frames:
             if (!isInt(value()) || value().get<int64_t>() < 0 ||
-                value().get<int64_t>() > 100'000'000)
+                value().get<int64_t>() > kMaxFrames)
                 return fail("\"frames\" must be a whole number of frames, 0 or more");
             return true;
         case StepKind::Seconds:
@@ -360,7 +364,15 @@ bool parseScenario(const json& doc, Scenario& out, std::string& error) {
         step.number = static_cast<int>(i) + 1;
         step.spec = steps[i];
         std::string why;
-        if (!StepChecker(steps[i], step, why).check()) {
+        bool ok = StepChecker(steps[i], step, why).check();
+        // Checked here, where the frame time is known: a frame count no run could finish.
+        if (ok && step.kind == StepKind::Seconds &&
+            std::round(steps[i]["seconds"].get<double>() / out.dt) > kMaxFrames) {
+            why = "\"seconds\" at dt " + json(out.dt).dump() + " is more than " +
+                  std::to_string(kMaxFrames) + " frames";
+            ok = false;
+        }
+        if (!ok) {
             error = "step " + std::to_string(step.number) + " " + steps[i].dump() + ": " + why;
             if (error.size() > 400) error = "step " + std::to_string(step.number) + ": " + why;
             return false;

@@ -1,6 +1,7 @@
 #include "platform/reflect/ValueCodec.h"
 
 #include <cmath>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -36,12 +37,36 @@ std::string describe(const json& j) {
     }
 }
 
-bool readFloats(const json& j, float* out, size_t min, size_t max) {
+// Game values are single precision: a number beyond its range would become
+// infinity (and then spread as NaN through physics and transforms).
+bool fitsFloat(double d) {
+    return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
+}
+
+// Whole numbers only when they fit 32 bits: 4294967296 is not 0.
+bool readInt32(const json& j, int& out) {
+    if (!j.is_number_integer() && !j.is_number_unsigned()) return false;
+    if (j.is_number_unsigned() ? j.get<uint64_t>() > uint64_t(INT32_MAX)
+                               : j.get<int64_t>() < INT32_MIN || j.get<int64_t>() > INT32_MAX)
+        return false;
+    out = static_cast<int>(j.get<int64_t>());
+    return true;
+}
+
+const char* const kFloatRange = "number out of the single-precision range";
+
+/// False when `j` is not a list of `min` to `max` numbers; `outOfRange` tells
+/// that the shape was right but a number does not fit a float.
+bool readFloats(const json& j, float* out, size_t min, size_t max, bool& outOfRange) {
+    outOfRange = false;
     if (!j.is_array() || j.size() < min || j.size() > max) return false;
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) return false;
         const double d = j[i].get<double>();
-        if (!std::isfinite(d)) return false;
+        if (!fitsFloat(d)) {
+            outOfRange = true;
+            return false;
+        }
         out[i] = static_cast<float>(d);
     }
     return true;
@@ -176,6 +201,10 @@ bool convertArg(const json& j, const MethodInfo& m, ValueResolver& r, Arg& out,
         break;
     case ArgKind::Float:
         if (!j.is_number()) break;
+        if (!fitsFloat(j.get<double>())) {
+            error = "argument out of the single-precision range";
+            return false;
+        }
         out.f = j.get<float>();
         return true;
     case ArgKind::String:
@@ -319,7 +348,7 @@ void readValue(const ValueType& t, void* addr, const json& j, ValueResolver& r,
     case ValueKind::Float: {
         if (!j.is_number()) return wrong("a number");
         const double d = j.get<double>();
-        if (!std::isfinite(d)) return wrong("a finite number");
+        if (!fitsFloat(d)) return errors.add(where, kFloatRange);
         *static_cast<float*>(addr) = static_cast<float>(d);
         return;
     }
@@ -329,19 +358,25 @@ void readValue(const ValueType& t, void* addr, const json& j, ValueResolver& r,
         return;
     case ValueKind::Vec2: {
         float v[2];
-        if (!readFloats(j, v, 2, 2)) return wrong("[x, y]");
+        bool range = false;
+        if (!readFloats(j, v, 2, 2, range))
+            return range ? errors.add(where, kFloatRange) : wrong("[x, y]");
         *static_cast<Vec2*>(addr) = Vec2(v[0], v[1]);
         return;
     }
     case ValueKind::Vec3: {
         float v[3];
-        if (!readFloats(j, v, 3, 3)) return wrong("[x, y, z]");
+        bool range = false;
+        if (!readFloats(j, v, 3, 3, range))
+            return range ? errors.add(where, kFloatRange) : wrong("[x, y, z]");
         *static_cast<Vec3*>(addr) = Vec3(v[0], v[1], v[2]);
         return;
     }
     case ValueKind::Color: {
         float v[4] = {1, 1, 1, 1};
-        if (!readFloats(j, v, 3, 4)) return wrong("[r, g, b] or [r, g, b, a]");
+        bool range = false;
+        if (!readFloats(j, v, 3, 4, range))
+            return range ? errors.add(where, kFloatRange) : wrong("[r, g, b] or [r, g, b, a]");
         *static_cast<Color*>(addr) = Color{v[0], v[1], v[2], v[3]};
         return;
     }
@@ -350,14 +385,15 @@ void readValue(const ValueType& t, void* addr, const json& j, ValueResolver& r,
         int v = 0;
         if (j.is_string() && e && e->valueOf(j.get<std::string>(), v))
             t.enumSet(addr, v);
-        else if (j.is_number_integer() && e && e->nameOf(j.get<int>()))
-            t.enumSet(addr, j.get<int>());
+        else if (readInt32(j, v) && e && e->nameOf(v))
+            t.enumSet(addr, v);
         else {
             std::string names;
             if (e)
                 for (auto& [n, _] : e->values)
                     names += (names.empty() ? "" : ", ") + n;
-            errors.add(where, "expected one of " + names + ", got " + j.dump());
+            errors.add(where, "expected one of " + names + ", got " +
+                                  (j.is_structured() ? describe(j) : j.dump()));
         }
         return;
     }
@@ -774,11 +810,10 @@ bool setFieldPath(const TypeInfo& type, void* instance, std::string_view path, c
             if (t.kind == ValueKind::Enum) {
                 const EnumInfo* e = t.enumInfo();
                 if (value.is_string() && e && e->valueOf(value.get<std::string>(), s.i)) break;
-                if (!value.is_number_integer()) {
-                    errors.add(std::string(path), "expected an enum name");
-                    break;
-                }
-                s.i = value.get<int>();
+                if (!readInt32(value, s.i) || !e || !e->nameOf(s.i))
+                    errors.add(std::string(path), "expected one of the names of " +
+                                                      (e ? e->name : std::string("the enum")) +
+                                                      ", got " + describe(value));
                 break;
             }
             readValue(t, &s.i, value, r, std::string(path), errors);
