@@ -139,7 +139,10 @@ class StepChecker {
     }
     bool field() {
         if (!requireString("field", m_step.member)) return false;
-        if (!m_step.type->findField(firstSegment(m_step.member)))
+        const std::string first = firstSegment(m_step.member);
+        const MethodInfo* reader = m_step.type->findMethod(first, ArgKind::None);
+        const bool readsResult = first == m_step.member && reader && !reader->resultName().empty();
+        if (!m_step.type->findField(first) && !readsResult)
             return fail("unknown field \"" + firstSegment(m_step.member) + "\" on " +
                         m_step.type->name);
         return true;

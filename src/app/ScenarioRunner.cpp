@@ -277,8 +277,13 @@ class Run {
             const MethodInfo* m = resolveCall(*type, method, argJson, resolver, arg, error);
             if (!m) return false;
             try {
-                // Records travel as their own address, objects as Object*.
-                m->call(static_cast<Object*>(instance), arg);
+                // Records travel as their own address, objects as Object*. An
+                // operation that returns a value shows it in the trace.
+                const std::string result = m->call(static_cast<Object*>(instance), arg);
+                if (!result.empty())
+                    Trace::event("\"call\":" + jsonQuote(step.path) +
+                                 ",\"type\":" + jsonQuote(step.type->name) +
+                                 ",\"method\":" + jsonQuote(step.member) + ",\"value\":" + result);
             } catch (const std::exception& e) {
                 // The game's fault, not the scenario's: logged the way the frame logs a hook.
                 Log::error(step.type->name + "." + step.member + " on " + step.path +

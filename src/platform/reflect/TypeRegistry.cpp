@@ -1,6 +1,10 @@
 #include "platform/reflect/TypeRegistry.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "platform/core/Engine.h"
+#include "platform/core/Trace.h"
 
 namespace tether {
 
@@ -196,6 +200,32 @@ std::string MethodInfo::resultName() const {
 }
 
 namespace detail {
+std::string encodeResult(bool v) {
+    return v ? "true" : "false";
+}
+std::string encodeResult(int v) {
+    return std::to_string(v);
+}
+std::string encodeResult(float v) {
+    if (!std::isfinite(v)) return "null";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
+    return buf;
+}
+std::string encodeResult(const std::string& v) {
+    return jsonQuote(v);
+}
+std::string encodeResult(const Vec3& v) {
+    return "[" + encodeResult(v.x) + "," + encodeResult(v.y) + "," + encodeResult(v.z) + "]";
+}
+std::string encodeResult(const Object* v) {
+    if (!v) return "null";
+    if (auto* g = dynamic_cast<const GameObject*>(v)) return jsonQuote(g->path());
+    if (auto* c = dynamic_cast<const Component*>(v)) return jsonQuote(c->gameObject().path());
+    if (auto* a = dynamic_cast<const DataAsset*>(v)) return jsonQuote(a->assetName());
+    return "null";
+}
+
 std::string resultName(std::type_index t) {
     if (t == typeid(bool)) return "bool";
     if (t == typeid(int)) return "int";

@@ -99,7 +99,9 @@ struct MethodInfo {
     /// The result's type name, "" when it returns nothing (resolved on use, so
     /// a type registered later is named too).
     std::string resultName() const;
-    std::function<void(Object*, const Arg&)> call;
+    /// Calls the operation; returns its result as JSON text ("" when it
+    /// returns nothing). Scene events and delayed calls ignore it.
+    std::function<std::string(Object*, const Arg&)> call;
 };
 
 enum class TypeKind { Component, DataAsset, Record, Object };
@@ -346,6 +348,38 @@ decltype(auto) argValue(const Arg& a) {
 
 std::string resultName(std::type_index t);
 
+/// A result as JSON text: numbers, texts, vectors, and the path or key of a
+/// returned object, component or data asset.
+std::string encodeResult(bool v);
+std::string encodeResult(int v);
+std::string encodeResult(float v);
+std::string encodeResult(const std::string& v);
+std::string encodeResult(const Vec3& v);
+std::string encodeResult(const Object* v);
+
+template <class R, class F>
+std::string callAndEncode(F&& f) {
+    if constexpr (std::is_void_v<R>) {
+        f();
+        return {};
+    } else {
+        using D = std::remove_cvref_t<R>;
+        if constexpr (std::is_same_v<D, bool> || std::is_same_v<D, int> ||
+                      std::is_same_v<D, float> || std::is_same_v<D, std::string> ||
+                      std::is_same_v<D, Vec3>)
+            return encodeResult(static_cast<const D&>(f()));
+        else if constexpr (std::is_enum_v<D>)
+            return encodeResult(static_cast<int>(f()));
+        else if constexpr (std::is_pointer_v<D> &&
+                           std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<D>>>)
+            return encodeResult(static_cast<const Object*>(f()));
+        else {
+            (void)f();
+            return "null";
+        }
+    }
+}
+
 } // namespace detail
 
 /// Declarative registration of one type's fields and operations.
@@ -397,13 +431,15 @@ class TypeBuilder {
     template <class R, class C>
     requires std::is_base_of_v<C, T> TypeBuilder& method(const char* name, R (C::*fn)()) {
         return addMethod<R>(name, ArgKind::None, typeid(void), [fn](Object* o, const Arg&) {
-            (address(static_cast<void*>(o))->*fn)();
+            return detail::callAndEncode<R>(
+                [&] { return (address(static_cast<void*>(o))->*fn)(); });
         });
     }
     template <class R, class C>
     requires std::is_base_of_v<C, T> TypeBuilder& method(const char* name, R (C::*fn)() const) {
         return addMethod<R>(name, ArgKind::None, typeid(void), [fn](Object* o, const Arg&) {
-            (address(static_cast<void*>(o))->*fn)();
+            return detail::callAndEncode<R>(
+                [&] { return (address(static_cast<void*>(o))->*fn)(); });
         });
     }
     template <class R, class C, class A>
@@ -412,7 +448,8 @@ class TypeBuilder {
         std::type_index at = typeid(void);
         if constexpr (std::is_pointer_v<D>) at = typeid(std::remove_pointer_t<D>);
         return addMethod<R>(name, detail::argKindOf<A>(), at, [fn](Object* o, const Arg& a) {
-            (address(static_cast<void*>(o))->*fn)(detail::argValue<A>(a));
+            return detail::callAndEncode<R>(
+                [&] { return (address(static_cast<void*>(o))->*fn)(detail::argValue<A>(a)); });
         });
     }
     /// An operation written as a free function of the instance.
@@ -420,6 +457,7 @@ class TypeBuilder {
                           ArgKind arg = ArgKind::None) {
         return addMethod<void>(name, arg, typeid(void), [fn](Object* o, const Arg& a) {
             fn(*address(static_cast<void*>(o)), a);
+            return std::string();
         });
     }
 
@@ -434,7 +472,7 @@ class TypeBuilder {
 
     template <class R>
     TypeBuilder& addMethod(const char* name, ArgKind arg, std::type_index at,
-                           std::function<void(Object*, const Arg&)> call) {
+                           std::function<std::string(Object*, const Arg&)> call) {
         MethodInfo m;
         m.name = name;
         m.arg = arg;

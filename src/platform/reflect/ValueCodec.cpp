@@ -765,6 +765,13 @@ json scalarToJson(const ValueType& t, const Scalar& s) {
 
 bool getFieldPath(const TypeInfo& type, void* instance, std::string_view path, json& out,
                   std::string& error) {
+    // A value-returning operation with no argument reads like a field ("isPlaying").
+    if (path.find_first_of(".[") == std::string_view::npos && !type.findField(path))
+        if (const MethodInfo* m = type.findMethod(path, ArgKind::None);
+            m && !m->resultName().empty() && type.kind != TypeKind::Record) {
+            out = json::parse(m->call(static_cast<Object*>(instance), Arg{}));
+            return true;
+        }
     PathTarget target;
     if (!walk(type, instance, path, target, error)) return false;
     if (target.prop) {

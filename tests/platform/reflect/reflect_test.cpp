@@ -236,3 +236,27 @@ TEST_F(Reflection, SceneEventFiresWiredCallsThenListenersFromASnapshot) {
 
 } // namespace
 } // namespace tether::testing
+
+namespace tether::testing {
+namespace {
+
+TEST_F(Reflection, ValueReturningOperationsReportTheirResult) {
+    GameObject& o = object("Dev");
+    auto& g = o.addComponent<Gadget>();
+    Thing shared;
+    shared.setAssetName("Thing/A");
+    EXPECT_EQ(type().findMethod("Ready")->call(&g, {}), "true");
+    EXPECT_EQ(type().findMethod("Bump")->call(&g, {}), "") << "no result";
+    json v;
+    std::string error;
+    ASSERT_TRUE(getFieldPath(type(), instancePointer(&g), "Ready", v, error)) << error;
+    EXPECT_EQ(v, true) << "an operation with a result reads like a field";
+    EXPECT_FALSE(getFieldPath(type(), instancePointer(&g), "Bump", v, error));
+    EXPECT_EQ(detail::encodeResult(static_cast<const Object*>(&shared)), "\"Thing/A\"");
+    EXPECT_EQ(detail::encodeResult(static_cast<const Object*>(&g)), "\"/Dev\"");
+    EXPECT_EQ(detail::encodeResult(std::string("a\"b")), "\"a\\\"b\"");
+    EXPECT_EQ(detail::encodeResult(0.5f), "0.5");
+}
+
+} // namespace
+} // namespace tether::testing
