@@ -91,6 +91,9 @@ Routine GameManager::placePlayer() {
     if (rig) {
         rig->setPosition(spawn.position());
         rig->setRotation(spawn.rotation());
+    } else {
+        // The chapter still starts; the player just stays where the scene put it.
+        Log::error(Player->path() + " has no parent rig to place at the spawn point");
     }
     if (index == 6)
         co_await waitSeconds(2);

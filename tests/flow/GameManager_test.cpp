@@ -417,6 +417,24 @@ TEST_F(GameManagerTest, AMissingGroupIsLoggedNotACrash) {
     EXPECT_TRUE(gmc.elvator->gotofloorNeg1) << "the start routine still runs";
 }
 
+TEST_F(GameManagerTest, APlayerWithoutItsRigIsLoggedAndStillGetsControl) {
+    GameObject& holder = object("Holder");
+    holder.setActive(false);
+    GameObject& player = object("Player");
+    auto& fpc = player.addComponent<FirstPersonController>();
+    auto& gmc = holder.addComponent<GameManager>();
+    gmc.Player = &player;
+    gmc.guideManager = &object("Guides").addComponent<GuidanceManager>();
+    gmc.elvator = &object("Elevator").addComponent<Elvator>();
+    gmc.chapters.emplace_back(&object("C0"));
+    gmc.SpwanPoints.emplace_back(&object("S0").transform());
+    holder.setActive(true);
+    EXPECT_FALSE(fpc.enabled());
+    stepFrames(1);
+    EXPECT_TRUE(log.contains("/Player has no parent rig to place at the spawn point"));
+    EXPECT_TRUE(fpc.enabled());
+}
+
 class SaveMarkerTest : public EngineFixture {
   protected:
     SaveMarkerTest() { PrefStore::use(nullptr); }
