@@ -111,6 +111,23 @@ TEST_F(LookTest, TurnsThePlayerUntilPastNinetyFivePercentThenNeverAgain) {
     EXPECT_NEAR(player.transform().eulerAngles().y, 0, 0.01f);
 }
 
+TEST_F(LookTest, NormalisedTimeOfExactlyNinetyFivePercentDoesNotStoreYet) {
+    object("LookAt", &rig);
+    for (auto [length, frame] : {std::pair{1.0f, 0.05}, std::pair{2.0f, 0.02}}) {
+        PrefStore::use(PrefStore::memory());
+        controller.states[0].length = length;
+        dt = frame;
+        rig.setActive(true);
+        rig.getComponent<Animator>()->Play("Intro");
+        stepFrames(1); // entered at time 0
+        stepFrames(static_cast<int>(std::lround(0.95 * length / frame)));
+        EXPECT_NEAR(rig.getComponent<Animator>()->normalisedTime(), 0.95f, 1e-6f);
+        EXPECT_FALSE(PrefStore::hasKey("look_intro")) << length;
+        stepFrames(1);
+        EXPECT_EQ(PrefStore::getInt("look_intro"), 1) << length;
+    }
+}
+
 TEST_F(LookTest, WithoutALookAtChildItComplainsEveryFrame) {
     rig.setActive(true);
     stepFrames(10);

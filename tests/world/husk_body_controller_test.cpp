@@ -167,5 +167,37 @@ TEST_F(MonsterTest, DisablingCancelsTheChaseForGood) {
     EXPECT_TRUE(anim->isPlaying(*idle));
 }
 
+// The touch has no guard: each new contact fails the chapter again, also
+// once the monster lies dead at its death point.
+TEST_F(MonsterTest, EveryTouchFailsAgainEvenOfTheDeadMonster) {
+    monster.setActive(true);
+    stepSeconds(8);
+    ASSERT_EQ(log.count("Mission Failed"), 1);
+    const Vec3 at = monster.transform().position();
+    player.transform().setPosition({at.x, 1, at.z + 6}); // away...
+    stepSeconds(0.2);
+    player.transform().setPosition({at.x, 1, at.z + 0.9f}); // ...and into it again
+    stepSeconds(0.2);
+    EXPECT_EQ(log.count("Mission Failed"), 2);
+
+    GameObject& deathPoint = object("DeathPoint");
+    deathPoint.transform().setPosition({10, 0, -10});
+    husk->SetSpecificPosition(&deathPoint.transform());
+    stepSeconds(0.5);
+    ASSERT_TRUE(anim->isPlaying(*death));
+    player.transform().setPosition({10, 1, -9.1f});
+    stepSeconds(0.2);
+    EXPECT_EQ(log.count("Mission Failed"), 3);
+    EXPECT_TRUE(anim->isPlaying(*idle)) << "the touch plays idle over death";
+}
+
+TEST_F(MonsterTest, HandHitOnlyLogs) {
+    monster.setActive(true);
+    stepFrames(1);
+    husk->OnHandHit();
+    EXPECT_EQ(log.count("Player Hand Hit Monster Apply Damage"), 1);
+    EXPECT_TRUE(husk->isChasing());
+}
+
 } // namespace
 } // namespace tether::testing
