@@ -175,8 +175,23 @@ class Run {
             m_scenes->loadBuildFile(SceneManager::defaultBuildFile(), buildError);
         if (m_sc.customBuild) {
             std::vector<SceneManager::BuildEntry> entries;
-            for (const std::string& file : m_sc.buildFiles)
-                entries.push_back({sceneNameOf(file), file});
+            for (const std::string& file : m_sc.buildFiles) {
+                const std::string name = sceneNameOf(file);
+                // Named the way a load asks for it, and once: a second file of
+                // the same name could never be loaded.
+                if (!SceneManager::isValidSceneName(name)) {
+                    error = "\"build\": " + file + " names its scene \"" + name +
+                            "\", which is not a scene name";
+                    return false;
+                }
+                for (const auto& e : entries)
+                    if (e.name == name) {
+                        error = "\"build\": " + e.file + " and " + file + " are both scene \"" +
+                                name + "\"";
+                        return false;
+                    }
+                entries.push_back({name, file});
+            }
             m_scenes->setBuildList(std::move(entries));
         } else if (!gameBuild) {
             error = "cannot read the game's build list: " + buildError;

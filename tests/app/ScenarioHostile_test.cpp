@@ -117,6 +117,34 @@ TEST_F(ScenarioHostileTest, ScenarioFilesNestedTooDeeplyAreRefused) {
     }
 }
 
+// A scenario's own build list: every file loads by the name it declares, so
+// a name that is no scene name, or one that two files share, is refused.
+TEST_F(ScenarioHostileTest, BuildListNamesMustBeSceneNamesAndUnique) {
+    dir.write("Lab.json", R"({"scene": "Lab", "objects": []})");
+    dir.write("Lab2.json", R"({"scene": "Lab", "objects": []})");
+    dir.write("Up.json", R"({"scene": "../Lab", "objects": []})");
+    dir.write("Line.json", R"({"scene": "La\nb", "objects": []})");
+    struct Case {
+        const char* build;
+        const char* says;
+    };
+    const Case cases[] = {
+        {R"(["Lab.json", "Lab2.json"])", R"(Lab2.json are both scene "Lab")"},
+        {R"(["Up.json"])", R"(names its scene "../Lab", which is not a scene name)"},
+        {R"(["Line.json"])", R"(names its scene "La\nb")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.build);
+        json sc = {{"build", json::parse(c.build)}, {"steps", json::array()}};
+        const std::string file = dir.write("s.json", sc.dump());
+        errors.clear();
+        EXPECT_EQ(runScenarioFile(file, settings(true)), RunError);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.says), std::string::npos) << errors[0];
+        expectOneLine();
+    }
+}
+
 // Frames a scenario asks for, or -1 when it does not parse.
 int64_t framesOf(const json& doc, const fs::path& dir) {
     Scenario sc;
