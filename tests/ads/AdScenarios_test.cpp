@@ -8,54 +8,26 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/AdBuildSettings.h"
-#include "app/ScenarioRunner.h"
 #include "game/RegisterTypes.h"
+#include "support/ScenarioTrace.h"
 
 namespace tether {
 namespace {
 
 using json = nlohmann::json;
 
-struct ScenarioRun {
-    int exit = -1;
-    std::vector<json> lines;
-    std::vector<std::string> raw;
+using testing::ScenarioTrace;
 
-    std::vector<json> where(const std::string& key, const std::string& value) const {
-        std::vector<json> out;
-        for (auto& l : lines)
-            if (l.contains(key) && l[key] == value) out.push_back(l);
-        return out;
-    }
-    std::vector<std::string> logs() const {
-        std::vector<std::string> out;
-        for (auto& l : lines)
-            if (l.contains("log")) out.push_back(l["log"]);
-        return out;
-    }
-    std::vector<double> logTimes(const std::string& text) const {
-        std::vector<double> out;
-        for (auto& l : where("log", text))
-            out.push_back(l["t"]);
-        return out;
-    }
-};
-
-ScenarioRun runScenario(const char* name) {
-    registerAllTypes();
-    ScenarioRun r;
-    app::RunSettings s;
-    s.traceLine = [&r](const std::string& l) {
-        r.raw.push_back(l);
-        r.lines.push_back(json::parse(l));
-    };
-    s.errorLine = [](const std::string& l) { ADD_FAILURE() << l; };
-    r.exit = app::runScenarioFile(std::string(TETHER_SOURCE_DIR) + "/content/scenarios/" + name, s);
+// Each run must go through: a line on standard error is a test failure.
+ScenarioTrace runScenario(const char* name) {
+    ScenarioTrace r = testing::runShippedScenario(name);
+    for (auto& e : r.errors)
+        ADD_FAILURE() << e;
     return r;
 }
 
 TEST(AdScenarios, BootSetsUpAdsAndHandsOverToTheNextScene) {
-    ScenarioRun r = runScenario("ads_boot_hands_over.json");
+    ScenarioTrace r = runScenario("ads_boot_hands_over.json");
     ASSERT_EQ(r.exit, 0);
     auto scenes = r.where("scene", "MainScene");
     ASSERT_EQ(scenes.size(), 1u);
@@ -76,19 +48,19 @@ TEST(AdScenarios, BootSetsUpAdsAndHandsOverToTheNextScene) {
 }
 
 TEST(AdScenarios, ThreeFailingInterstitialLoadsThenASuccess) {
-    ScenarioRun r = runScenario("ads_interstitial_backoff.json");
+    ScenarioTrace r = runScenario("ads_interstitial_backoff.json");
     ASSERT_EQ(r.exit, 0);
-    auto failures = r.logTimes("Interstitial failed to load with error code: NoFill");
+    auto failures = r.timesOf("log", "Interstitial failed to load with error code: NoFill");
     ASSERT_EQ(failures.size(), 3u);
     EXPECT_NEAR(failures[1] - failures[0], 2.02, 1e-6); // 2 s wait, then the load's report
     EXPECT_NEAR(failures[2] - failures[1], 4.02, 1e-6);
-    auto loaded = r.logTimes("Interstitial loaded");
+    auto loaded = r.timesOf("log", "Interstitial loaded");
     ASSERT_EQ(loaded.size(), 1u);
     EXPECT_NEAR(loaded[0] - failures[2], 8.02, 1e-6);
 }
 
 TEST(AdScenarios, RotationWithTwoUnitsAlternates) {
-    ScenarioRun r = runScenario("ads_rotation_two_units.json");
+    ScenarioTrace r = runScenario("ads_rotation_two_units.json");
     ASSERT_EQ(r.exit, 0);
     std::vector<std::string> picks;
     for (auto& l : r.logs())
@@ -99,7 +71,7 @@ TEST(AdScenarios, RotationWithTwoUnitsAlternates) {
 }
 
 TEST(AdScenarios, TimedSchedulerShowsAtAFixedPeriod) {
-    ScenarioRun r = runScenario("ads_timed_fixed_period.json");
+    ScenarioTrace r = runScenario("ads_timed_fixed_period.json");
     ASSERT_EQ(r.exit, 0);
     std::vector<double> shows;
     for (auto& l : r.where("sdk", "show"))
@@ -110,13 +82,13 @@ TEST(AdScenarios, TimedSchedulerShowsAtAFixedPeriod) {
     EXPECT_NEAR(shows[0], 5.02, 1e-6);
     EXPECT_NEAR(shows[1], 10.04, 1e-6);
     EXPECT_NEAR(shows[2], 20.06, 1e-6);
-    EXPECT_EQ(r.logTimes("Interstitial dismissed").size(), 3u);
+    EXPECT_EQ(r.timesOf("log", "Interstitial dismissed").size(), 3u);
 }
 
 TEST(AdScenarios, TheKeyIsNeverInATrace) {
     const std::string key(AdBuildSettings::SdkKey);
     for (const char* name : {"ads_boot_hands_over.json", "ads_interstitial_backoff.json"}) {
-        ScenarioRun r = runScenario(name);
+        ScenarioTrace r = runScenario(name);
         ASSERT_FALSE(r.raw.empty());
         for (auto& l : r.raw)
             EXPECT_EQ(l.find(key), std::string::npos) << l;

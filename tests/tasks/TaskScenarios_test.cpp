@@ -8,41 +8,18 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/ScenarioRunner.h"
 #include "game/RegisterTypes.h"
+#include "support/ScenarioTrace.h"
 
 namespace tether {
 namespace {
 
 using json = nlohmann::json;
 
-struct Trace {
-    int exit = -1;
-    std::vector<json> lines;
-    std::vector<std::string> errors;
-
-    std::vector<std::string> logs() const {
-        std::vector<std::string> out;
-        for (const json& l : lines)
-            if (l.contains("log")) out.push_back(l["log"]);
-        return out;
-    }
-    std::vector<double> writes(const std::string& key) const {
-        std::vector<double> out;
-        for (const json& l : lines)
-            if (l.contains("pref") && l["pref"] == key) out.push_back(l["t"]);
-        return out;
-    }
-};
+using Trace = testing::ScenarioTrace;
 
 Trace run(const char* name) {
-    registerAllTypes();
-    Trace t;
-    app::RunSettings s;
-    s.traceLine = [&t](const std::string& l) { t.lines.push_back(json::parse(l)); };
-    s.errorLine = [&t](const std::string& l) { t.errors.push_back(l); };
-    t.exit = app::runScenarioFile(std::string(TETHER_SOURCE_DIR) + "/content/scenarios/" + name, s);
-    return t;
+    return testing::runShippedScenario(name);
 }
 
 TEST(TaskScenarios, OrderedListRefusesOutOfOrderThenCompletes) {
@@ -53,29 +30,30 @@ TEST(TaskScenarios, OrderedListRefusesOutOfOrderThenCompletes) {
                                                   "task Complete", hit, "task already Complete",
                                                   hit, "task Complete", hit, "task Complete"}));
     // The last task is done at 0.28 s; the poll after it is at 0.52 s.
-    EXPECT_EQ(t.writes("ordered_tasks_done"), (std::vector<double>{0.52}));
+    EXPECT_EQ(t.timesOf("pref", "ordered_tasks_done"), (std::vector<double>{0.52}));
 }
 
 TEST(TaskScenarios, RepeatableListFiresAtEveryPollWhileAllStayDone) {
     Trace t = run("tasks_repeatable.json");
     ASSERT_EQ(t.exit, 0) << (t.errors.empty() ? "" : t.errors[0]);
-    EXPECT_EQ(t.writes("valve_open"), (std::vector<double>{0.52, 1.02, 1.52, 3.02, 3.52}));
+    EXPECT_EQ(t.timesOf("pref", "valve_open"), (std::vector<double>{0.52, 1.02, 1.52, 3.02, 3.52}));
 }
 
 TEST(TaskScenarios, HolderRestartsTheListAndAddsAWatch) {
     Trace t = run("tasks_holder.json");
     ASSERT_EQ(t.exit, 0) << (t.errors.empty() ? "" : t.errors[0]);
-    EXPECT_EQ(t.writes("finished_list"), (std::vector<double>{0.02}));
+    EXPECT_EQ(t.timesOf("pref", "finished_list"), (std::vector<double>{0.02}));
     // The second watch started when the player walked in (0.68 s) beats on its own.
-    EXPECT_EQ(t.writes("repeating_list"), (std::vector<double>{0.52, 2.02, 2.18, 2.52, 2.68}));
+    EXPECT_EQ(t.timesOf("pref", "repeating_list"),
+              (std::vector<double>{0.52, 2.02, 2.18, 2.52, 2.68}));
 }
 
 TEST(TaskScenarios, DelayedActionFiresOncePerContactAfterItsDelay) {
     Trace t = run("tasks_action_delay.json");
     ASSERT_EQ(t.exit, 0) << (t.errors.empty() ? "" : t.errors[0]);
     // Contacts at 0.04, 0.24 and 0.44 s (an untagged crate, a "ground" rock, the player).
-    EXPECT_EQ(t.writes("delayed_action"), (std::vector<double>{1.04, 1.24, 1.44}));
-    EXPECT_EQ(t.writes("tagged_action"), (std::vector<double>{1.88}));
+    EXPECT_EQ(t.timesOf("pref", "delayed_action"), (std::vector<double>{1.04, 1.24, 1.44}));
+    EXPECT_EQ(t.timesOf("pref", "tagged_action"), (std::vector<double>{1.88}));
 }
 
 TEST(TaskScenarios, HandTipsStrikeHandTasksInAnyOrder) {
@@ -85,7 +63,7 @@ TEST(TaskScenarios, HandTipsStrikeHandTasksInAnyOrder) {
     EXPECT_EQ(t.logs(), (std::vector<std::string>{
                             "Right Hand is Hitted To Task", "Right Hand is Hitted To Task",
                             "Left Hand is Hitted To Task", "Left Hand is Hitted To Task"}));
-    EXPECT_EQ(t.writes("targets_struck"), (std::vector<double>{1.52}));
+    EXPECT_EQ(t.timesOf("pref", "targets_struck"), (std::vector<double>{1.52}));
 }
 
 TEST(TaskScenarios, BodyTasksRouteTheBlueCableInOrder) {
@@ -95,7 +73,7 @@ TEST(TaskScenarios, BodyTasksRouteTheBlueCableInOrder) {
     EXPECT_EQ(t.logs(), (std::vector<std::string>{
                             hit, "Previous Task Not Complete Yet Please Complete first one", hit,
                             "task Complete", hit, "task Complete"}));
-    EXPECT_EQ(t.writes("poles_routed"), (std::vector<double>{0.52}));
+    EXPECT_EQ(t.timesOf("pref", "poles_routed"), (std::vector<double>{0.52}));
 }
 
 TEST(TaskScenarios, GrabbedBodyTaskIsDoneSilentlyWithoutItsOrderCheck) {
@@ -107,15 +85,15 @@ TEST(TaskScenarios, GrabbedBodyTaskIsDoneSilentlyWithoutItsOrderCheck) {
                             hit, "Previous Task Not Complete Yet Please Complete first one",
                             "Player Body is Hitted To Task", "task Complete", hit,
                             "task is already Complete"}));
-    EXPECT_EQ(t.writes("grabbed_route"), (std::vector<double>{3.02}));
+    EXPECT_EQ(t.timesOf("pref", "grabbed_route"), (std::vector<double>{3.02}));
 }
 
 TEST(TaskScenarios, BlueHandTakesAKeyThatIsAlsoAKeyTask) {
     Trace t = run("tasks_hand_takes_key.json");
     ASSERT_EQ(t.exit, 0) << (t.errors.empty() ? "" : t.errors[0]);
     // The contact at 0.5 s takes the key and does the task; the poll at 0.52 s fires.
-    EXPECT_EQ(t.writes("key_taken"), (std::vector<double>{0.5}));
-    EXPECT_EQ(t.writes("vault_open"), (std::vector<double>{0.52}));
+    EXPECT_EQ(t.timesOf("pref", "key_taken"), (std::vector<double>{0.5}));
+    EXPECT_EQ(t.timesOf("pref", "vault_open"), (std::vector<double>{0.52}));
     EXPECT_TRUE(t.logs().empty());
 }
 
