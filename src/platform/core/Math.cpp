@@ -18,7 +18,7 @@ Quat fromEuler(const Vec3& degrees) {
 static float wrap360(float deg) {
     float d = std::fmod(deg, 360.0f);
     if (d < 0) d += 360.0f;
-    if (d >= 360.0f - 1e-4f) d = 0.0f;
+    if (d >= 360.0f - 1e-4f || d == 0.0f) d = 0.0f; // also turns -0 into 0
     return d;
 }
 

@@ -21,6 +21,7 @@ TEST(Math, EulerAnglesRoundTripInZeroTo360) {
     }
     expectNear(math::toEuler(math::fromEuler({0, -90, 0})), {0, 270, 0}, 1e-3f);
     expectNear(math::toEuler(math::fromEuler({0, 390, 0})), {0, 30, 0}, 1e-3f);
+    EXPECT_FALSE(std::signbit(math::toEuler(math::fromEuler({0, 90, 0})).x)) << "no -0 in traces";
 }
 
 TEST(Math, YawTurnsForwardTowardRightAndPitchTiltsItDown) {
