@@ -157,6 +157,28 @@ TEST_F(MonsterTest, RelocationWalksAgainAfterEightTenthsOfASecond) {
     EXPECT_TRUE(agent->hasPath()); // retargeted at once, before the first beat
 }
 
+TEST_F(MonsterTest, ARelocationEndingAfterADeathBringsTheMonsterBack) {
+    GameObject& point = object("Point");
+    point.transform().setPosition({-10, 0, 0});
+    GameObject& deathPoint = object("DeathPoint");
+    deathPoint.transform().setPosition({10, 0, -10});
+    monster.setActive(true);
+    stepFrames(1);
+    husk->SetSpecificPosition2(&point.transform());
+    stepSeconds(0.2);
+    husk->SetSpecificPosition(&deathPoint.transform());
+    stepSeconds(0.42); // the relocation moved it, then the death placed it and completed
+    EXPECT_TRUE(group("GameComplete").blocksRaycasts);
+    EXPECT_TRUE(anim->isPlaying(*death));
+    EXPECT_NEAR(monster.transform().position().x, 10, 1e-4f);
+    EXPECT_FALSE(agent->enabled());
+    stepSeconds(0.2); // the relocation's last step: walking again from the death point
+    EXPECT_TRUE(agent->enabled());
+    EXPECT_TRUE(husk->isChasing());
+    EXPECT_TRUE(anim->isPlaying(*walk));
+    EXPECT_TRUE(agent->hasPath());
+}
+
 TEST_F(MonsterTest, DisablingCancelsTheChaseForGood) {
     monster.setActive(true);
     stepFrames(1);
@@ -165,6 +187,17 @@ TEST_F(MonsterTest, DisablingCancelsTheChaseForGood) {
     stepSeconds(8);
     EXPECT_FALSE(agent->hasPath());
     EXPECT_TRUE(anim->isPlaying(*idle));
+
+    // Only a relocation still sets a destination, once.
+    GameObject& point = object("Point");
+    point.transform().setPosition({-10, 0, 0});
+    husk->SetSpecificPosition2(&point.transform());
+    stepSeconds(0.82);
+    ASSERT_TRUE(agent->hasPath());
+    EXPECT_NEAR(agent->destination().z, 8, 1e-4f);
+    player.transform().setPosition({6, 1, 8});
+    stepSeconds(11);
+    EXPECT_NEAR(agent->destination().x, 0, 1e-4f);
 }
 
 // The touch has no guard: each new contact fails the chapter again, also
