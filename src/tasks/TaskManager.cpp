@@ -39,8 +39,9 @@ void TaskManager::ReassigneTaskSequences(TaskManager* manager) {
 }
 
 bool TaskManager::CheckPreviousisComplete(int taskID) {
+    // The first task (or a nonsense number below it) has no predecessor.
+    if (taskID <= 0) return true;
     const int previous = taskID - 1;
-    if (previous < 0) return true;
     // A position past the list (a task numbered by another manager) has no
     // predecessor here.
     if (previous >= static_cast<int>(Tasks.size())) return true;

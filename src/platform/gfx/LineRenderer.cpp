@@ -8,7 +8,19 @@
 
 namespace tether {
 
+namespace {
+// More points than any cable or guide line has; a count beyond it is a typo'd
+// argument that would try to allocate gigabytes.
+constexpr int kMaxPoints = 100000;
+} // namespace
+
 void LineRenderer::setPositionCount(int count) {
+    if (count > kMaxPoints) {
+        Log::error("LineRenderer.SetPositionCount " + std::to_string(count) + " is more than " +
+                   std::to_string(kMaxPoints) + " points; the line stays at " +
+                   std::to_string(positionCount()) + " on " + gameObject().path());
+        return;
+    }
     positions.resize(static_cast<size_t>(count < 0 ? 0 : count), Vec3(0));
 }
 
