@@ -377,7 +377,9 @@ bool SceneLoader::loadFile(const std::string& file, const SceneLoadOptions& opti
                            LoadedScene& out, std::vector<std::string>& problems) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
-        problems.push_back(oneLine(file) + ": no such scene file");
+        problems.push_back(oneLine(file) + (std::filesystem::exists(file, ec)
+                                                ? ": not a scene file (a folder or a device)"
+                                                : ": no such scene file"));
         return false;
     }
     std::ifstream in(file, std::ios::binary);

@@ -166,6 +166,12 @@ TEST_F(SceneLoaderHostileTest, HostileValuesAreOneLineProblemsAndTheOldSceneStay
     }
 }
 
+TEST_F(SceneLoaderHostileTest, AFolderIsNotASceneFile) {
+    EXPECT_FALSE(loader.loadFile(dir.path().string(), {}, loaded, problems));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0], dir.path().string() + ": not a scene file (a folder or a device)");
+}
+
 // An event wired to call itself (here twice per turn, which would also run
 // on exponentially) stops with one error; the next firing works again.
 TEST_F(SceneLoaderHostileTest, AnEventThatFiresItselfStopsWithAnError) {
