@@ -246,6 +246,12 @@ class Run {
     }
 
     bool read(const Step& step, json& value, std::string& error) {
+        // A path that names no object (a destroyed one, say) reads null, so
+        // that `"equals": null` can show an object is gone.
+        if (!m_engine->findPath(step.path)) {
+            value = nullptr;
+            return true;
+        }
         Object* t = target(step, error);
         if (!t || !getFieldPath(*step.type, instancePointer(t), step.member, value, error))
             return false;

@@ -87,8 +87,8 @@ TEST_F(ScenarioHostileTest, HostileStepsAreOneClearLineAndExitTwo) {
         // Names with line breaks and quotes stay on one line.
         {R"({"steps": [{"call": "/World/Player", "type": "No\nSuch", "method": "X"}]})",
          R"(unknown type "No\nSuch")"},
-        {R"({"steps": [{"get": "/World/\"Player\n", "field": "name"}]})",
-         R"(step 1 (get /World/"Player\n): no object at this path)"},
+        {R"({"steps": [{"call": "/World/\"Player\n", "method": "SetActive", "arg": true}]})",
+         R"(step 1 (call /World/"Player\n): no object at this path)"},
         {R"({"steps": [{"get": "/World/Player", "field": "na\u0000me"}]})",
          R"(unknown field "na\u0000me" on GameObject)"},
         {R"({"steps": [{"get": "/World/Player", "type": "MeshRenderer", "field": "color[99999999999]"}]})",
