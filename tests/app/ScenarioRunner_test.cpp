@@ -375,8 +375,8 @@ TEST_F(SceneScenarioTest, FirstSceneLoadsInFrameOneFromTheScenarioBuildList) {
     ASSERT_FALSE(trace.empty());
     EXPECT_EQ(trace[0], json::parse(R"({"frame":1,"t":0.016667,"scene":"Lab"})"));
     sc["start"] = "Yard";
-    sc["steps"] = json::parse(R"([{"get": "/World", "field": "name"}])");
-    EXPECT_EQ(runFile(sc), 2);
+    sc["steps"] = json::parse(R"([{"expect": "/World", "field": "name", "equals": null}])");
+    EXPECT_EQ(runFile(sc), 0) << "Yard has no /World";
     EXPECT_EQ(trace[0]["scene"], "Yard");
 }
 
