@@ -58,6 +58,20 @@ TEST_F(ControllerTest, WalksOnTheFloorStopsAtTheWallAndSlidesAlongIt) {
     EXPECT_NEAR(cc.transform().position().y, 1.0f, 0.03f);
 }
 
+TEST_F(ControllerTest, JumpingIntoTheCeilingReportsAboveOnly) {
+    makeBox(engine, "Ceiling", {0, 3, 0}, {4, 1, 4}); // underside at 2.5
+    CharacterController& cc = makePlayer(engine, {0, 1.01f, 0});
+    auto& seen = cc.gameObject().addComponent<ContactCounter>();
+    const uint32_t flags = walk(cc, {0, 5, 0}, 30);
+    EXPECT_EQ(flags, CollisionAbove);
+    EXPECT_FALSE(cc.isGrounded());
+    EXPECT_NEAR(cc.transform().position().y, 1.5f, 0.02f); // the head at the underside
+    ASSERT_FALSE(seen.hitNames.empty());
+    EXPECT_EQ(seen.hitNames.back(), "Ceiling");
+    EXPECT_NEAR(seen.lastHit.normal.y, -1.0f, 0.05f);
+    EXPECT_EQ(walk(cc, {0, -10, 0}, 20), CollisionBelow);
+}
+
 TEST_F(ControllerTest, StepsOntoLowLedgesButNotTallOnes) {
     makeBox(engine, "Kerb", {-3, 0.1f, 0}, {2, 0.2f, 2}); // top at 0.2
     makeBox(engine, "Crate", {3, 0.5f, -3}, {2, 1, 2});   // top at 1.0

@@ -4,6 +4,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/tween/Tween.h"
 #include "support/EngineFixture.h"
 
 namespace tether::testing {
@@ -100,6 +101,21 @@ TEST_F(PhysicsTest, ColliderFollowsAParentThatCodeMoves) {
     ASSERT_TRUE(Physics::raycast({0, 20, 0}, {0, -1, 0}, hit));
     EXPECT_EQ(hit.collider, &floor);
     EXPECT_NEAR(hit.point.y, -6.4f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, ElevatorFloorMovedByATweenCarriesARestingBody) {
+    BoxCollider& floor = makeBox(engine, "Floor", {0, -0.1f, 0}, {4, 0.2f, 4});
+    Rigidbody& crate = makeBody(engine, "Crate", {0, 0.5f, 0});
+    stepSeconds(0.5);
+    Tweens::moveY(floor.transform(), 3.9f, 2);
+    stepSeconds(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({2.5f, 20, 0}, {-1, -10, 0}, hit, 100, {},
+                                 QueryTriggers::Ignore)); // past the crate, onto the floor
+    EXPECT_EQ(hit.collider, &floor);
+    EXPECT_NEAR(hit.point.y, 2.0f, 0.1f); // half way up
+    stepSeconds(1.5);
+    EXPECT_NEAR(crate.transform().position().y, 4.5f, 0.05f);
 }
 
 TEST_F(PhysicsTest, RayCastsFindTheNearestColliderWithinDistanceOnTheMaskedLayers) {
