@@ -104,16 +104,16 @@ EventSystem::Press* EventSystem::pressOf(int pointer) {
 void EventSystem::deliver(int pointer, PointerEventKind kind, Vec2 position, GameObject* expected) {
     Press* press = pressOf(pointer);
     Component* handler = press ? press->handler.get() : nullptr;
-    if (kind == PointerEventKind::Down || !liveHandler(handler)) {
-        // A new press, or a drag or up with no live press, goes to what lies under the pointer.
+    // Drags and ups belong to the press: one that reached nothing, or whose
+    // handler has gone since, passes nothing on to what the pointer is over.
+    if (kind != PointerEventKind::Down && !liveHandler(handler)) handler = nullptr;
+    if (kind == PointerEventKind::Down) {
         handler = handlerAt(raycast(position));
         if (handler && !CanvasGroup::allowsInteraction(handler->gameObject())) handler = nullptr;
-        if (kind == PointerEventKind::Down) {
-            if (press)
-                press->handler = handler;
-            else
-                m_presses.push_back({pointer, handler});
-        }
+        if (press)
+            press->handler = handler;
+        else
+            m_presses.push_back({pointer, handler});
     }
     if (expected && handler != handlerAt(expected)) {
         // The runner's pointer names its widget: one not under the pointer gets nothing.

@@ -189,6 +189,29 @@ TEST_F(UiTest, PointerEventsReachOnlyTheWidgetUnderThePointer) {
     EXPECT_TRUE(rb.events.empty());
 }
 
+TEST_F(UiTest, ATouchThatBeganOffEveryWidgetDragsAndLiftsOverNothing) {
+    auto& stick = widget("Stick", Vec2(300, 300));
+    auto& rec = stick.addComponent<Recorder>();
+    InputFeed::touches({{0, Vec2(900, 900), Vec2(0), TouchPhase::Began}});
+    stepFrames(1);
+    InputFeed::touches({{0, Vec2(300, 300), Vec2(-600, -600), TouchPhase::Moved}});
+    stepFrames(1);
+    InputFeed::touches({{0, Vec2(300, 300), Vec2(0), TouchPhase::Ended}});
+    stepFrames(2);
+    EXPECT_TRUE(rec.events.empty());
+
+    // A press whose widget has gone drags nothing under the pointer either.
+    auto& gone = widget("Gone", Vec2(900, 900));
+    gone.addComponent<Recorder>();
+    InputFeed::touches({{1, Vec2(900, 900), Vec2(0), TouchPhase::Began}});
+    stepFrames(1);
+    engine.destroy(gone);
+    stepFrames(1);
+    InputFeed::touches({{1, Vec2(300, 300), Vec2(-600, -600), TouchPhase::Moved}});
+    stepFrames(1);
+    EXPECT_TRUE(rec.events.empty());
+}
+
 TEST_F(UiTest, APanelOnTopCatchesThePointerUnlessItLetsRaysThrough) {
     auto& stick = widget("Stick", Vec2(300, 300));
     auto& rec = stick.addComponent<Recorder>();
