@@ -75,6 +75,32 @@ TEST_F(PhysicsTest, ContactsReachDisabledComponentsOfActiveObjectsAndBothSides) 
     EXPECT_EQ(playerHits.others, std::vector<std::string>{"Zone"});
 }
 
+// Takes whatever it enters, the way a hand picks up a key.
+class Grabber : public Component {
+  public:
+    int grabbed = 0;
+    void onTriggerEnter(Collider& other) override {
+        ++grabbed;
+        other.gameObject().setActive(false);
+    }
+};
+
+TEST_F(PhysicsTest, AHookThatSwitchesTheOtherObjectOffIsHarmless) {
+    BoxCollider& key = makeBox(engine, "Key", {3, 0, 0}, {0.3f, 0.3f, 0.3f});
+    BoxCollider& coin = makeBox(engine, "Coin", {3, 0, 0.2f}, {0.3f, 0.3f, 0.3f});
+    BoxCollider& hand = makeBox(engine, "Hand", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, true);
+    auto& grabber = hand.gameObject().addComponent<Grabber>();
+    stepFrames(1);
+    hand.transform().setPosition({3, 0, 0.1f}); // into both at once
+    stepFrames(3);
+    EXPECT_EQ(grabber.grabbed, 2);
+    EXPECT_FALSE(key.gameObject().activeSelf());
+    EXPECT_FALSE(coin.gameObject().activeSelf());
+    key.gameObject().setActive(true); // put back where the hand still is
+    stepFrames(2);
+    EXPECT_EQ(grabber.grabbed, 3);
+}
+
 TEST_F(PhysicsTest, KinematicBodyTouchingTheControllerReportsACollisionToBoth) {
     CharacterController& player = makePlayer(engine, {0, 1, 0});
     auto& playerHits = player.gameObject().addComponent<ContactCounter>();
