@@ -29,13 +29,12 @@ class AudioSystem : public System {
         Ref<Component> source;
         AudioClip* clip;
         double end; // on the audio clock
-        bool loop;
         bool oneShot;
     };
 
     void start(AudioSource& s, AudioClip* clip, bool oneShot) {
         if (!oneShot) stopMain(s);
-        m_plays.push_back({&s, clip, m_clock + clip->length, !oneShot && s.loop, oneShot});
+        m_plays.push_back({&s, clip, m_clock + clip->length, oneShot});
     }
 
     bool stopAll(AudioSource& s) {
@@ -66,7 +65,8 @@ class AudioSystem : public System {
             auto* s = static_cast<AudioSource*>(p.source.get());
             if (!s) {
                 p.clip = nullptr;
-            } else if (p.loop && s->loop && p.clip->length > 0) {
+            } else if (!p.oneShot && s->loop && p.clip->length > 0) {
+                // The source's loop flag as it is now, at the clip's end.
                 while (p.end <= m_clock + 1e-6)
                     p.end += p.clip->length;
             } else {

@@ -59,6 +59,18 @@ TEST_F(AudioTest, ALoopPlaysUntilStopped) {
     EXPECT_EQ(trace.lines.size(), 2u);
 }
 
+TEST_F(AudioTest, LoopChangedWhilePlayingCountsAtTheClipsEnd) {
+    auto& s = source();
+    s.Play();
+    s.loop = true;
+    stepFrames(12); // past two ends of the 0.1 s clip
+    EXPECT_TRUE(s.isPlaying());
+    s.loop = false;
+    stepFrames(3); // the current run ends at 0.3 s
+    EXPECT_FALSE(s.isPlaying());
+    EXPECT_EQ(trace.lines.back(), R"("audio":"end","object":"/Player","clip":"Audio/Jump")");
+}
+
 TEST_F(AudioTest, OneShotsPlayBesideTheClip) {
     auto& s = source();
     s.PlayOneShot(&land);
