@@ -58,6 +58,9 @@ void Engine::guarded(Component& c, const char* hook, const std::function<void()>
     } catch (const std::exception& e) {
         Log::error(std::string(e.what()) + " in " + std::string(c.typeName()) + "." + hook +
                    " on " + c.gameObject().path());
+    } catch (...) {
+        Log::error("unknown error in " + std::string(c.typeName()) + "." + hook + " on " +
+                   c.gameObject().path());
     }
 }
 
@@ -397,6 +400,9 @@ void Engine::runHookList(int list, const char* name, void (Component::*hook)()) 
         } catch (const std::exception& e) {
             Log::error(std::string(e.what()) + " in " + std::string(c->typeName()) + "." + name +
                        " on " + c->gameObject().path());
+        } catch (...) {
+            Log::error("unknown error in " + std::string(c->typeName()) + "." + name + " on " +
+                       c->gameObject().path());
         }
     }
 }
@@ -585,7 +591,8 @@ void Engine::resumeRoutines(WaitKind phaseKind) {
                 met = !w.request.condition || w.request.condition();
             } catch (const std::exception& e) {
                 Log::error(std::string(e.what()) + " in a routine's wait condition");
-                met = false;
+            } catch (...) {
+                Log::error("unknown error in a routine's wait condition");
             }
             if (!met) {
                 m_waiting.push_back(std::move(w));

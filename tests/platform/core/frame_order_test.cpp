@@ -132,6 +132,17 @@ TEST_F(FrameOrder, HookThatThrowsIsLoggedAndTheFrameGoesOn) {
     EXPECT_NE(log.lines[0].text.find("update on /Bad"), std::string::npos) << log.lines[0].text;
 }
 
+TEST_F(FrameOrder, HookThatThrowsSomethingOtherThanAnExceptionIsLoggedToo) {
+    struct Odd : Component {
+        void update() override { throw 42; }
+        void start() override { throw "start"; }
+    };
+    object("Odd").addComponent<Odd>();
+    stepFrames(2);
+    EXPECT_EQ(log.count("unknown error in Component.start on /Odd"), 1);
+    EXPECT_EQ(log.count("unknown error in Component.update on /Odd"), 2);
+}
+
 TEST_F(FrameOrder, OnlyComponentsThatOverrideAHookAreListed) {
     EXPECT_EQ(hookMaskOf<Quiet>(), 0u);
     EXPECT_EQ(hookMaskOf<Recorder>(), uint32_t(HookUpdate | HookFixedUpdate | HookLateUpdate));
