@@ -1,8 +1,12 @@
 #include "platform/nav/NavMeshAgent.h"
 
+#include <string>
+#include <utility>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/nav/NavMeshSystem.h"
+#include "platform/physics/BadValue.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace tether {
@@ -10,6 +14,19 @@ namespace tether {
 NavMeshAgent::~NavMeshAgent() {
     // The engine may tear objects down without hooks.
     if (m_nav) m_nav->remove(*this);
+}
+
+// A negative value would leave the agent standing still without a word.
+void NavMeshAgent::awake() {
+    const std::pair<const char*, float> values[] = {{"speed", speed},
+                                                    {"acceleration", acceleration},
+                                                    {"angularSpeed", angularSpeed},
+                                                    {"stoppingDistance", stoppingDistance}};
+    for (const auto& [field, value] : values)
+        if (value < 0)
+            reportBadValue(
+                *this, "NavMeshAgent", field,
+                std::string("negative value ").append(valueText(value)).append("; 0 is used"));
 }
 
 void NavMeshAgent::onEnable() {

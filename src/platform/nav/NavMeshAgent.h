@@ -27,6 +27,7 @@ class NavMeshAgent : public Component {
     float baseOffset = 0.0f;
 
     ~NavMeshAgent() override;
+    void awake() override;
     void onEnable() override;
     void onDisable() override;
 

@@ -87,6 +87,19 @@ TEST_F(NavTest, DisabledAgentNeitherMovesNorPlans) {
     EXPECT_GT(a.transform().position().z, held.z + 1);
 }
 
+TEST_F(NavTest, NegativeAgentValuesAreReportedAtLoad) {
+    GameObject& o = object("Monster");
+    o.setActive(false);
+    auto& a = o.addComponent<NavMeshAgent>();
+    a.speed = -3;
+    a.stoppingDistance = -1;
+    o.setActive(true);
+    EXPECT_TRUE(log.contains("/Monster: NavMeshAgent.speed: negative value -3; 0 is used"));
+    EXPECT_TRUE(
+        log.contains("/Monster: NavMeshAgent.stoppingDistance: negative value -1; 0 is used"));
+    EXPECT_FALSE(log.contains("NavMeshAgent.acceleration"));
+}
+
 TEST_F(NavTest, DestinationOffTheMeshLeadsToTheNearestReachablePoint) {
     NavMeshAgent& a = agent({8, 0, -8});
     ASSERT_TRUE(a.SetDestination({8, 0, 20})); // beyond the floor's edge at z = 15
