@@ -41,7 +41,8 @@ struct AdTrace : TraceSink {
 /// Log lines that contain `text` anywhere.
 inline int countContaining(const LogCapture& log, std::string_view text) {
     int n = 0;
-    for (auto& l : log.lines) n += l.text.find(text) != std::string::npos;
+    for (auto& l : log.lines)
+        n += l.text.find(text) != std::string::npos;
     return n;
 }
 
