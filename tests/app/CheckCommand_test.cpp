@@ -35,6 +35,23 @@ TEST(CheckCommand, ShippedScenesAreClean) {
     EXPECT_EQ(run("check MC_maps Boot").status, 0);
 }
 
+TEST(CheckCommand, ListsBadPhysicsValuesThatPlayWouldOnlyLog) {
+    TempDir dir;
+    const std::string a = dir.write("a.json", R"({"objects": [
+        {"name": "Box", "components": [{"type": "BoxCollider", "fields": {"size": [-1, 1, 1]}}]},
+        {"name": "Shard", "components": [{"type": "BoxCollider"},
+                                         {"type": "Rigidbody", "fields": {"mass": 0}}]},
+        {"name": "Monster", "components": [{"type": "NavMeshAgent", "fields": {"speed": -3}}]},
+        {"name": "Fine", "components": [{"type": "SphereCollider", "fields": {"radius": 0.5}}]}]})");
+    const Output o = run("check " + a);
+    EXPECT_EQ(o.status, 1) << o.out;
+    for (const std::string& line : {a + ": /Box: BoxCollider.size: a size is negative",
+                                    a + ": /Shard: Rigidbody.mass: a dynamic body needs a mass",
+                                    a + ": /Monster: NavMeshAgent.speed: negative value -3"})
+        EXPECT_NE(o.out.find(line), std::string::npos) << line << "\n" << o.out;
+    EXPECT_EQ(o.out.find("/Fine"), std::string::npos) << o.out;
+}
+
 TEST(CheckCommand, ListsEveryProblemOfEveryScene) {
     TempDir dir;
     const std::string a = dir.write("a.json", R"({"objects": [{"name": "P", "tag": "Boss",

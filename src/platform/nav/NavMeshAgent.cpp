@@ -18,6 +18,10 @@ NavMeshAgent::~NavMeshAgent() {
 
 // A negative value would leave the agent standing still without a word.
 void NavMeshAgent::awake() {
+    validate();
+}
+
+void NavMeshAgent::validate() const {
     const std::pair<const char*, float> values[] = {{"speed", speed},
                                                     {"acceleration", acceleration},
                                                     {"angularSpeed", angularSpeed},
@@ -85,7 +89,8 @@ bool NavMeshAgent::warp(const Vec3& position) {
 }
 
 void NavMeshAgent::reflect(TypeBuilder<NavMeshAgent>& t) {
-    t.field("speed", &NavMeshAgent::speed)
+    t.validator(&NavMeshAgent::validate)
+        .field("speed", &NavMeshAgent::speed)
         .field("acceleration", &NavMeshAgent::acceleration)
         .field("angularSpeed", &NavMeshAgent::angularSpeed)
         .field("stoppingDistance", &NavMeshAgent::stoppingDistance)

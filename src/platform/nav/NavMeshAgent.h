@@ -28,6 +28,8 @@ class NavMeshAgent : public Component {
 
     ~NavMeshAgent() override;
     void awake() override;
+    /// Logs negative speeds and distances.
+    void validate() const;
     void onEnable() override;
     void onDisable() override;
 

@@ -38,7 +38,9 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 void Collider::reflect(TypeBuilder<Collider>& t) {
-    t.computed<bool>("inWorld", [](Collider& c) { return c.inWorld(); });
+    t.computed<bool>("inWorld", [](Collider& c) {
+         return c.inWorld();
+     }).validator(&Collider::validate);
 }
 
 } // namespace tether

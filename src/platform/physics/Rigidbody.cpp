@@ -26,6 +26,10 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::awake() {
+    validate();
+}
+
+void Rigidbody::validate() const {
     if (!m_isKinematic && !(m_mass > 0))
         reportBadValue(*this, "Rigidbody", "mass",
                        std::string("a dynamic body needs a mass above 0 (got ")
@@ -120,7 +124,8 @@ void Rigidbody::addForceAtPosition(const Vec3& force, const Vec3& position, Forc
 }
 
 void Rigidbody::reflect(TypeBuilder<Rigidbody>& t) {
-    t.property("mass", &Rigidbody::mass, &Rigidbody::setMass)
+    t.validator(&Rigidbody::validate)
+        .property("mass", &Rigidbody::mass, &Rigidbody::setMass)
         .property("isKinematic", &Rigidbody::isKinematic, &Rigidbody::setIsKinematic)
         .property("useGravity", &Rigidbody::useGravity, &Rigidbody::setUseGravity)
         .field("drag", &Rigidbody::drag)

@@ -23,6 +23,8 @@ class Rigidbody : public Component {
   public:
     ~Rigidbody() override;
     void awake() override;
+    /// Logs a dynamic body without a positive mass.
+    void validate() const;
     void onEnable() override;
     void onDisable() override;
 

@@ -118,6 +118,9 @@ class TypeInfo {
     std::function<bool(const Object*)> isInstance;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    /// Checks an instance's designer values and logs each bad one. Components
+    /// run it when created; `tether check` runs it on every component it reads.
+    std::function<void(const Object&)> validate;
 
     bool isAbstract() const { return !create; }
     /// Field or method of this type or a base.
@@ -451,6 +454,11 @@ class TypeBuilder {
             return detail::callAndEncode<R>(
                 [&] { return (address(static_cast<void*>(o))->*fn)(detail::argValue<A>(a)); });
         });
+    }
+    /// The check of designer values that `tether check` runs (see TypeInfo::validate).
+    TypeBuilder& validator(void (T::*check)() const) {
+        m_info.validate = [check](const Object& o) { (static_cast<const T&>(o).*check)(); };
+        return *this;
     }
     /// An operation written as a free function of the instance.
     TypeBuilder& function(const char* name, std::function<void(T&, const Arg&)> fn,

@@ -12,6 +12,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
+#include "platform/core/Log.h"
 #include "platform/reflect/JsonText.h"
 #include "platform/reflect/ValueCodec.h"
 #include "platform/scene/AssetStore.h"
@@ -325,6 +326,18 @@ bool readEnabled(const json& v, Component& c, const std::string& where,
     return true;
 }
 
+void validateComponent(const PendingComponent& p, const std::string& label,
+                       std::vector<std::string>& problems) {
+    for (const TypeInfo* t = p.type; t; t = t->base) {
+        if (!t->validate) continue;
+        LogCapture capture;
+        t->validate(*p.component);
+        for (auto& line : capture.lines)
+            problems.push_back(label + ": " + line.text);
+        return;
+    }
+}
+
 void readComponent(const PendingComponent& p, LoadResolver& resolver,
                    std::vector<std::string>& problems) {
     const json& entry = *p.entry;
@@ -479,6 +492,11 @@ bool SceneLoader::loadJson(const json& doc, const std::string& label, const std:
 
         for (auto& p : builder.components)
             readComponent(p, resolver, problems);
+        // Bad designer values are logged and corrected when a scene is played;
+        // a check lists them as problems.
+        if (!options.activate)
+            for (auto& p : builder.components)
+                validateComponent(p, label, problems);
     } catch (const std::exception& e) {
         problems.push_back(label + ": " + e.what());
     }
