@@ -68,18 +68,17 @@ void registerBenchTypes() {
     TypeRegistry::global().component<BenchLink>("BenchLink");
 }
 
-void BM_SceneLoad(benchmark::State& state) {
-    registerBenchTypes();
-    const int objects = static_cast<int>(state.range(0));
-    const int total = objects + (objects + 99) / 100;
-    const std::string text = makeScene(objects);
+// Loads the same scene again and again through `load`, unloading between
+// loads outside the timing; reports the cost per object.
+template <class Load>
+void loadRepeatedly(benchmark::State& state, int total, Load&& load) {
     Engine engine;
     AssetStore assets;
     SceneLoader loader(engine, assets);
     for (auto _ : state) {
         std::vector<std::string> problems;
         LoadedScene loaded;
-        if (!loader.loadText(text, "bench.json", "bench", SceneLoadOptions{}, loaded, problems)) {
+        if (!load(loader, loaded, problems)) {
             state.SkipWithError(problems.front().c_str());
             break;
         }
@@ -92,28 +91,29 @@ void BM_SceneLoad(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(total) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+int totalObjects(int objects) {
+    return objects + (objects + 99) / 100;
+}
+
+/// Reading the JSON text included.
+void BM_SceneLoad(benchmark::State& state) {
+    registerBenchTypes();
+    const int objects = static_cast<int>(state.range(0));
+    const std::string text = makeScene(objects);
+    loadRepeatedly(state, totalObjects(objects), [&](SceneLoader& l, LoadedScene& out, auto& p) {
+        return l.loadText(text, "bench.json", "bench", SceneLoadOptions{}, out, p);
+    });
+}
+
+/// Building from parsed JSON only.
 void BM_SceneBuild(benchmark::State& state) {
     registerBenchTypes();
     const int objects = static_cast<int>(state.range(0));
-    const int total = objects + (objects + 99) / 100;
     const nlohmann::json doc = nlohmann::json::parse(makeScene(objects));
-    Engine engine;
-    AssetStore assets;
-    SceneLoader loader(engine, assets);
-    for (auto _ : state) {
-        std::vector<std::string> problems;
-        LoadedScene loaded;
-        if (!loader.loadJson(doc, "bench.json", "bench", SceneLoadOptions{}, loaded, problems)) {
-            state.SkipWithError(problems.front().c_str());
-            break;
-        }
-        state.PauseTiming();
-        engine.unloadScene();
-        state.ResumeTiming();
-    }
-    state.counters["per_object"] =
-        benchmark::Counter(static_cast<double>(total) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    loadRepeatedly(state, totalObjects(objects), [&](SceneLoader& l, LoadedScene& out, auto& p) {
+        return l.loadJson(doc, "bench.json", "bench", SceneLoadOptions{}, out, p);
+    });
 }
 BENCHMARK(BM_SceneBuild)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
