@@ -50,6 +50,7 @@ void AdDataRotator::reflect(TypeBuilder<AdDataRotator>& t) {
         .field("levelLooseInter", &AdDataRotator::levelLooseInter)
         .property("currentPlacementIndex", &AdDataRotator::placementIndex)
         .method("getMiddleInterData", &AdDataRotator::getMiddleInterData)
+        .method("randomIndex", &AdDataRotator::randomIndex)
         .method("_getLevelStartInter", &AdDataRotator::_getLevelStartInter)
         .method("_getLevelWinInter", &AdDataRotator::_getLevelWinInter)
         .method("_getLevelLooseInter", &AdDataRotator::_getLevelLooseInter);

@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int64_t kMaxFrames = 100'000'000;
+constexpr double kMaxTimeScale = 100;
 
 struct StepShape {
     const char* name;
@@ -40,6 +41,8 @@ const std::vector<StepShape>& stepShapes() {
         {"click", StepKind::Click, {}},
         {"pointer", StepKind::Pointer, {"event", "position"}},
         {"move", StepKind::Move, {"position"}},
+        {"time_scale", StepKind::TimeScale, {}},
+        {"destroy", StepKind::Destroy, {"type"}},
         {"sdk", StepKind::Sdk, {}},
     };
     return shapes;
@@ -193,6 +196,24 @@ class StepChecker {
         return true;
     }
 
+    bool timeScale() {
+        const json& v = value();
+        if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0 ||
+            v.get<double>() > kMaxTimeScale)
+            return fail("\"time_scale\" must be a number from 0 (paused) to " +
+                        std::to_string(int(kMaxTimeScale)));
+        return true;
+    }
+    // An object, or with "type" its first component of that type.
+    bool destroyTarget() {
+        if (!objectPath()) return false;
+        if (!m_j.contains("type")) return true;
+        if (!typeOf()) return false;
+        if (m_step.type->kind != TypeKind::Component)
+            return fail("\"type\" must name a component type");
+        return true;
+    }
+
     bool checkKind() {
         switch (m_step.kind) {
         case StepKind::Frames:
@@ -250,6 +271,10 @@ class StepChecker {
         }
         case StepKind::Move:
             return objectPath() && point("position", 3, true);
+        case StepKind::TimeScale:
+            return timeScale();
+        case StepKind::Destroy:
+            return destroyTarget();
         case StepKind::Sdk:
             if (!value().is_object())
                 return fail("\"sdk\" must be an object of simulator settings");

@@ -32,6 +32,8 @@ enum class StepKind {
     Click,
     Pointer,
     Move,
+    TimeScale,
+    Destroy,
     Sdk,
 };
 

@@ -397,10 +397,36 @@ class Run {
                 Vec3(p[0].get<float>(), p[1].get<float>(), p[2].get<float>()));
             return true;
         }
+        case StepKind::TimeScale:
+            return runTimeScale(step);
+        case StepKind::Destroy:
+            return runDestroy(step, error);
         case StepKind::Sdk:
             if (!configureAdSimulator(v.dump(), error)) return false;
             return true;
         }
+        return true;
+    }
+
+    // The game clock's scale from the next frame on: 0 pauses the scaled
+    // clock (tweens, delayed calls, physics), 0.5 runs it at half speed.
+    bool runTimeScale(const Step& step) {
+        m_engine->setTimeScale(step.spec[step.name].get<float>());
+        return true;
+    }
+
+    // Destroyed the way the game destroys: gone at the end of the next frame,
+    // which still runs its hooks.
+    bool runDestroy(const Step& step, std::string& error) {
+        if (step.spec.contains("type")) {
+            Object* t = target(step, error);
+            if (!t) return false;
+            m_engine->destroy(*static_cast<Component*>(t));
+            return true;
+        }
+        GameObject* o = object(step, error);
+        if (!o) return false;
+        m_engine->destroy(*o);
         return true;
     }
 

@@ -24,10 +24,19 @@ std::string baseName(const TypeInfo& t) {
     return "";
 }
 
+std::string argName(ArgKind kind, std::type_index type) {
+    if (kind == ArgKind::Component || kind == ArgKind::Asset)
+        if (const TypeInfo* t = TypeRegistry::global().find(type)) return t->name;
+    return argKindName(kind);
+}
+
+// An operation of several arguments lists them: "int, int".
 std::string argName(const MethodInfo& m) {
-    if (m.arg == ArgKind::Component || m.arg == ArgKind::Asset)
-        if (const TypeInfo* t = TypeRegistry::global().find(m.argType)) return t->name;
-    return argKindName(m.arg);
+    if (m.arg != ArgKind::List) return argName(m.arg, m.argType);
+    std::string out;
+    for (size_t i = 0; i < m.params.size(); ++i)
+        out += (i ? ", " : "") + argName(m.params[i], m.paramTypes[i]);
+    return out;
 }
 
 // Defaults come from an instance made by the type's own factory; properties

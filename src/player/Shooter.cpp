@@ -118,6 +118,7 @@ void Shooter::reflect(TypeBuilder<Shooter>& t) {
         .field("restLocalPosition", &Shooter::restLocalPosition)
         .method("Shoot", &Shooter::Shoot)
         .method("ResetShoot", &Shooter::ResetShoot)
+        .method("StayInPosition", &Shooter::StayInPosition)
         .method("DrawLines", &Shooter::DrawLines)
         .method("SetLineStart", &Shooter::SetLineStart)
         .method("SetLineEnd", &Shooter::SetLineEnd)

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
+#include <vector>
 
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
 namespace tether {
@@ -9,8 +11,9 @@ class GameObject;
 class Component;
 class DataAsset;
 
-/// The argument kinds a registered operation may take.
-enum class ArgKind { None, Bool, Int, Float, String, Object, Component, Asset };
+/// The argument kinds a registered operation may take. `List` is an
+/// operation of two or more arguments, each one of the other kinds.
+enum class ArgKind { None, Bool, Int, Float, String, Object, Component, Asset, Vec3, List };
 const char* argKindName(ArgKind kind);
 
 /// One argument for a call by name (scene events, delayed calls, scenarios).
@@ -23,6 +26,8 @@ struct Arg {
     Ref<GameObject> object;
     Ref<Component> component;
     DataAsset* asset = nullptr;
+    Vec3 v{0};
+    std::vector<Arg> items; // List: one per argument, in order
 };
 
 } // namespace tether

@@ -26,6 +26,10 @@ const char* argKindName(ArgKind kind) {
         return "component";
     case ArgKind::Asset:
         return "asset";
+    case ArgKind::Vec3:
+        return "vec3";
+    case ArgKind::List:
+        return "list";
     }
     return "?";
 }
@@ -224,6 +228,11 @@ std::string encodeResult(const Object* v) {
     if (auto* c = dynamic_cast<const Component*>(v)) return jsonQuote(c->gameObject().path());
     if (auto* a = dynamic_cast<const DataAsset*>(v)) return jsonQuote(a->assetName());
     return "null";
+}
+
+const Arg& argItem(const Arg& a, size_t i) {
+    static const Arg none;
+    return i < a.items.size() ? a.items[i] : none;
 }
 
 std::string resultName(std::type_index t) {

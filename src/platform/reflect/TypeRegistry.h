@@ -94,7 +94,11 @@ struct FieldInfo {
 struct MethodInfo {
     std::string name;
     ArgKind arg = ArgKind::None;
-    std::type_index argType = typeid(void);    // for Component and Asset arguments
+    std::type_index argType = typeid(void); // for Component and Asset arguments
+    /// For an operation of several arguments (`arg` is List): each one's kind
+    /// and, for components and assets, its type.
+    std::vector<ArgKind> params;
+    std::vector<std::type_index> paramTypes;
     std::type_index resultType = typeid(void); // the pointee for a returned pointer
     /// The result's type name, "" when it returns nothing (resolved on use, so
     /// a type registered later is named too).
@@ -319,8 +323,19 @@ constexpr ArgKind argKindOf() {
     else if constexpr (std::is_pointer_v<D> &&
                        std::is_base_of_v<DataAsset, std::remove_pointer_t<D>>)
         return ArgKind::Asset;
+    else if constexpr (std::is_same_v<D, Vec3>)
+        return ArgKind::Vec3;
     else
         static_assert(sizeof(D) == 0, "unsupported argument type");
+}
+
+template <class A>
+std::type_index argTypeOf() {
+    using D = std::remove_cvref_t<A>;
+    if constexpr (std::is_pointer_v<D>)
+        return typeid(std::remove_pointer_t<D>);
+    else
+        return typeid(void);
 }
 
 template <class A>
@@ -334,6 +349,8 @@ decltype(auto) argValue(const Arg& a) {
         return a.f;
     else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>)
         return D(a.s);
+    else if constexpr (std::is_same_v<D, Vec3>)
+        return a.v;
     else if constexpr (std::is_same_v<D, GameObject*>)
         return a.object.get();
     else if constexpr (std::is_same_v<D, Ref<GameObject>>)
@@ -348,6 +365,10 @@ decltype(auto) argValue(const Arg& a) {
     else
         return dynamic_cast<D>(a.asset);
 }
+
+/// Argument `i` of a call of several; an empty one when the call carries
+/// fewer (a call by name with no argument), so nothing reads past the list.
+const Arg& argItem(const Arg& a, size_t i);
 
 std::string resultName(std::type_index t);
 
@@ -447,13 +468,26 @@ class TypeBuilder {
     }
     template <class R, class C, class A>
     requires std::is_base_of_v<C, T> TypeBuilder& method(const char* name, R (C::*fn)(A)) {
-        using D = std::remove_cvref_t<A>;
-        std::type_index at = typeid(void);
-        if constexpr (std::is_pointer_v<D>) at = typeid(std::remove_pointer_t<D>);
-        return addMethod<R>(name, detail::argKindOf<A>(), at, [fn](Object* o, const Arg& a) {
-            return detail::callAndEncode<R>(
-                [&] { return (address(static_cast<void*>(o))->*fn)(detail::argValue<A>(a)); });
+        return addMethod<R>(
+            name, detail::argKindOf<A>(), detail::argTypeOf<A>(), [fn](Object* o, const Arg& a) {
+                return detail::callAndEncode<R>(
+                    [&] { return (address(static_cast<void*>(o))->*fn)(detail::argValue<A>(a)); });
+            });
+    }
+    /// An operation of two arguments, called with a list `[a, b]`.
+    template <class R, class C, class A, class B>
+    requires std::is_base_of_v<C, T> TypeBuilder& method(const char* name, R (C::*fn)(A, B)) {
+        addMethod<R>(name, ArgKind::List, typeid(void), [fn](Object* o, const Arg& a) {
+            return detail::callAndEncode<R>([&] {
+                return (address(static_cast<void*>(o))->*fn)(
+                    detail::argValue<A>(detail::argItem(a, 0)),
+                    detail::argValue<B>(detail::argItem(a, 1)));
+            });
         });
+        MethodInfo& m = m_info.methods.back();
+        m.params = {detail::argKindOf<A>(), detail::argKindOf<B>()};
+        m.paramTypes = {detail::argTypeOf<A>(), detail::argTypeOf<B>()};
+        return *this;
     }
     /// The check of designer values that `tether check` runs (see TypeInfo::validate).
     TypeBuilder& validator(void (T::*check)() const) {

@@ -166,6 +166,13 @@ bool readAssetRef(const json& j, const TypeInfo* fieldType, ValueResolver& r, Da
     return true;
 }
 
+bool isVec3Json(const json& j) {
+    if (!j.is_array() || j.size() != 3) return false;
+    for (const json& e : j)
+        if (!e.is_number()) return false;
+    return true;
+}
+
 ArgKind argKindOfJson(const json& j) {
     if (j.is_boolean()) return ArgKind::Bool;
     if (j.is_number_integer() || j.is_number_unsigned()) return ArgKind::Int;
@@ -174,15 +181,25 @@ ArgKind argKindOfJson(const json& j) {
     if (j.is_object() && j.contains("asset")) return ArgKind::Asset;
     if (j.is_object() && j.contains("ref"))
         return j.contains("type") ? ArgKind::Component : ArgKind::Object;
+    if (isVec3Json(j)) return ArgKind::Vec3;
+    if (j.is_array()) return ArgKind::List;
     return ArgKind::None;
 }
 
-bool convertArg(const json& j, const MethodInfo& m, ValueResolver& r, Arg& out,
+std::string paramList(const MethodInfo& m) {
+    std::string out;
+    for (ArgKind k : m.params)
+        out += (out.empty() ? "" : ", ") + std::string(argKindName(k));
+    return out;
+}
+
+// One argument of kind `kind`; `type` names the component or asset type it must be.
+bool convertOne(const json& j, ArgKind kind, std::type_index type, ValueResolver& r, Arg& out,
                 std::string& error) {
-    out = Arg{};
-    out.kind = m.arg;
-    switch (m.arg) {
+    out.kind = kind;
+    switch (kind) {
     case ArgKind::None:
+    case ArgKind::List:
         return true;
     case ArgKind::Bool:
         if (!j.is_boolean()) break;
@@ -190,6 +207,10 @@ bool convertArg(const json& j, const MethodInfo& m, ValueResolver& r, Arg& out,
         return true;
     case ArgKind::Int:
         if (j.is_number_integer() || j.is_number_unsigned()) {
+            if (j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(INT32_MAX)) {
+                error = "argument out of the 32-bit range";
+                return false;
+            }
             const auto v = j.get<int64_t>();
             if (v < INT32_MIN || v > INT32_MAX) {
                 error = "argument out of the 32-bit range";
@@ -211,6 +232,16 @@ bool convertArg(const json& j, const MethodInfo& m, ValueResolver& r, Arg& out,
         if (!j.is_string()) break;
         out.s = j.get<std::string>();
         return true;
+    case ArgKind::Vec3:
+        if (!isVec3Json(j)) break;
+        for (int i = 0; i < 3; ++i) {
+            if (!fitsFloat(j[i].get<double>())) {
+                error = "argument out of the single-precision range";
+                return false;
+            }
+            out.v[i] = j[i].get<float>();
+        }
+        return true;
     case ArgKind::Object: {
         GameObject* o = nullptr;
         if (!readRefObject(j, r, o, error)) return false;
@@ -219,20 +250,44 @@ bool convertArg(const json& j, const MethodInfo& m, ValueResolver& r, Arg& out,
     }
     case ArgKind::Component: {
         Component* c = nullptr;
-        if (!readComponentRef(j, TypeRegistry::global().find(m.argType), r, c, error)) return false;
+        if (!readComponentRef(j, TypeRegistry::global().find(type), r, c, error)) return false;
         out.component = c;
         return true;
     }
     case ArgKind::Asset: {
         DataAsset* a = nullptr;
-        if (!readAssetRef(j, TypeRegistry::global().find(m.argType), r, a, error)) return false;
+        if (!readAssetRef(j, TypeRegistry::global().find(type), r, a, error)) return false;
         out.asset = a;
         return true;
     }
     }
-    error = std::string("argument of ") + m.name + " must be " + argKindName(m.arg) + ", got " +
-            describe(j);
+    error = std::string("must be ") + (kind == ArgKind::Vec3 ? "[x, y, z]" : argKindName(kind)) +
+            ", got " + describe(j);
     return false;
+}
+
+bool convertArg(const json& j, const MethodInfo& m, ValueResolver& r, Arg& out,
+                std::string& error) {
+    out = Arg{};
+    out.kind = m.arg;
+    if (m.arg != ArgKind::List) {
+        if (convertOne(j, m.arg, m.argType, r, out, error)) return true;
+        if (error.rfind("must be ", 0) == 0)
+            error = std::string("argument of ") + m.name + " " + error;
+        return false;
+    }
+    if (!j.is_array() || j.size() != m.params.size()) {
+        error = std::string(m.name) + " takes " + std::to_string(m.params.size()) +
+                " arguments as a list [" + paramList(m) + "], got " + describe(j);
+        return false;
+    }
+    out.items.resize(m.params.size());
+    for (size_t i = 0; i < m.params.size(); ++i) {
+        if (convertOne(j[i], m.params[i], m.paramTypes[i], r, out.items[i], error)) continue;
+        error = "argument " + std::to_string(i + 1) + " of " + m.name + ": " + error;
+        return false;
+    }
+    return true;
 }
 
 void readEvent(SceneEvent& ev, const json& j, ValueResolver& r, const std::string& where,
@@ -303,8 +358,10 @@ const MethodInfo* resolveCall(const TypeInfo& type, std::string_view name, const
     if (!arg) {
         m = type.findMethod(name, ArgKind::None);
         if (!m) {
+            const MethodInfo& any = *type.findMethod(name);
             error = "method \"" + std::string(name) + "\" needs an argument (" +
-                    argKindName(type.findMethod(name)->arg) + ")";
+                    (any.arg == ArgKind::List ? "[" + paramList(any) + "]" : argKindName(any.arg)) +
+                    ")";
             return nullptr;
         }
     } else {
@@ -313,6 +370,8 @@ const MethodInfo* resolveCall(const TypeInfo& type, std::string_view name, const
         if (!m && k == ArgKind::Int) m = type.findMethod(name, ArgKind::Float);
         if (!m && k == ArgKind::Object) m = type.findMethod(name, ArgKind::Component);
         if (!m && k == ArgKind::String) m = type.findMethod(name, ArgKind::Asset);
+        // Three numbers are a vector, or three arguments of an operation taking several.
+        if (!m && k == ArgKind::Vec3) m = type.findMethod(name, ArgKind::List);
         if (!m) m = type.findMethod(name);
         if (m->arg == ArgKind::None) {
             error = "method \"" + std::string(name) + "\" takes no argument";

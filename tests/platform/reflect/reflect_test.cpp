@@ -41,6 +41,16 @@ class Gadget : public Component {
     void Add(int n) { calls.push_back("Add " + std::to_string(n)); }
     void Say(const std::string& s) { calls.push_back("Say " + s); }
     void Aim(Transform* t) { calls.push_back(t ? "Aim " + t->gameObject().name() : "Aim none"); }
+    void Span(int from, int to) {
+        calls.push_back("Span " + std::to_string(from) + " " + std::to_string(to));
+    }
+    void Place(const Vec3& p) {
+        calls.push_back("Place " + std::to_string(int(p.x)) + " " + std::to_string(int(p.y)) + " " +
+                        std::to_string(int(p.z)));
+    }
+    void Tag(GameObject* o, bool on) {
+        calls.push_back(std::string("Tag ") + (o ? o->name() : "none") + (on ? " on" : " off"));
+    }
     bool Ready() const { return true; }
     float doubled() const { return count * 2.0f; }
     static void reflect(TypeBuilder<Gadget>& t) {
@@ -57,6 +67,9 @@ class Gadget : public Component {
             .method("Add", &Gadget::Add)
             .method("Say", &Gadget::Say)
             .method("Aim", &Gadget::Aim)
+            .method("Span", &Gadget::Span)
+            .method("Place", &Gadget::Place)
+            .method("Tag", &Gadget::Tag)
             .method("Ready", &Gadget::Ready);
     }
 };
@@ -87,7 +100,9 @@ TEST_F(Reflection, ReadsEveryKindOfFieldAndReportsEachProblemWithItsPlace) {
         "count": 3, "mode": "Vertical", "Left": {"length": 7.5, "points": [[1,2,3]]},
         "target": {"ref": "/Dev/Aim"}, "peer": {"ref": "/Dev", "type": "TestGadget"},
         "mask": ["Default", "Interactable"],
-        "onDone": [{"target": "/Dev", "type": "TestGadget", "method": "Add", "arg": 4}]
+        "onDone": [{"target": "/Dev", "type": "TestGadget", "method": "Add", "arg": 4},
+                   {"target": "/Dev", "type": "TestGadget", "method": "Span", "arg": [2, 5]},
+                   {"target": "/Dev", "type": "TestGadget", "method": "Place", "arg": [1, 2, 3]}]
     })"),
                resolver, "Dev", errors);
     EXPECT_TRUE(errors.empty()) << errors.messages.front();
@@ -99,7 +114,7 @@ TEST_F(Reflection, ReadsEveryKindOfFieldAndReportsEachProblemWithItsPlace) {
     EXPECT_EQ(g.peer.get(), &g);
     EXPECT_TRUE(g.mask.contains(Layers::nameToLayer("Interactable")));
     g.onDone.invoke();
-    EXPECT_EQ(g.calls, (std::vector<std::string>{"Add 4"}));
+    EXPECT_EQ(g.calls, (std::vector<std::string>{"Add 4", "Span 2 5", "Place 1 2 3"}));
 
     struct Bad {
         const char* fields;
@@ -129,6 +144,22 @@ TEST_F(Reflection, ReadsEveryKindOfFieldAndReportsEachProblemWithItsPlace) {
                 "Dev.onDone[0]: method \"Add\" needs an argument (int)"},
             Bad{R"({"onDone": [{"target": "/Dev", "type": "Nope", "method": "Add"}]})",
                 "Dev.onDone[0]: unknown type \"Nope\""},
+            Bad{R"({"onDone": [{"target": "/Dev", "type": "TestGadget", "method": "Span"}]})",
+                "Dev.onDone[0]: method \"Span\" needs an argument ([int, int])"},
+            Bad{R"({"onDone": [{"target": "/Dev", "type": "TestGadget", "method": "Span", "arg": 2}]})",
+                "Dev.onDone[0]: Span takes 2 arguments as a list [int, int], got an integer"},
+            Bad{R"({"onDone": [{"target": "/Dev", "type": "TestGadget", "method": "Span", "arg": [1, 2, 3]}]})",
+                "Dev.onDone[0]: Span takes 2 arguments as a list [int, int], got a list"},
+            Bad{R"({"onDone": [{"target": "/Dev", "type": "TestGadget", "method": "Span", "arg": [1, "x"]}]})",
+                "Dev.onDone[0]: argument 2 of Span: must be int, got a string"},
+            Bad{R"({"onDone": [{"target": "/Dev", "type": "TestGadget", "method": "Span", "arg": [1, 4294967296]}]})",
+                "Dev.onDone[0]: argument 2 of Span: argument out of the 32-bit range"},
+            Bad{R"({"onDone": [{"target": "/Dev", "type": "TestGadget", "method": "Place", "arg": [1, 2]}]})",
+                "Dev.onDone[0]: argument of Place must be [x, y, z], got a list"},
+            Bad{R"({"onDone": [{"target": "/Dev", "type": "TestGadget", "method": "Place", "arg": [1e39, 0, 0]}]})",
+                "Dev.onDone[0]: argument out of the single-precision range"},
+            Bad{R"({"onDone": [{"target": "/Dev", "type": "TestGadget", "method": "Tag", "arg": [{"ref": "/Gone"}, true]}]})",
+                "Dev.onDone[0]: argument 1 of Tag: no object at \"/Gone\""},
         }) {
         ValueErrors e;
         readFields(type(), instancePointer(&g), json::parse(b.fields), resolver, "Dev", e);
@@ -193,7 +224,10 @@ TEST_F(Reflection, CallsPickTheOverloadThatSuitsTheArgument) {
     };
     for (const Case& c :
          {Case{"Bump", nullptr, "Bump"}, Case{"Say", "\"hi\"", "Say hi"},
-          Case{"Aim", R"({"ref": "/Dev/Spot"})", "Aim Spot"}, Case{"Ready", nullptr, ""}}) {
+          Case{"Aim", R"({"ref": "/Dev/Spot"})", "Aim Spot"}, Case{"Ready", nullptr, ""},
+          Case{"Span", "[-3, 2147483647]", "Span -3 2147483647"},
+          Case{"Place", "[1, -2, 3.5]", "Place 1 -2 3"},
+          Case{"Tag", R"([{"ref": "/Dev/Spot"}, false])", "Tag Spot off"}}) {
         g.calls.clear();
         Arg arg;
         std::string error;
