@@ -44,6 +44,12 @@ const std::vector<StepShape>& stepShapes() {
         {"time_scale", StepKind::TimeScale, {}},
         {"destroy", StepKind::Destroy, {"type"}},
         {"sdk", StepKind::Sdk, {}},
+        {"stick", StepKind::Stick, {"seconds", "on"}},
+        {"look", StepKind::Look, {}},
+        {"look_at", StepKind::LookAt, {"within", "timeout"}},
+        {"walk_to", StepKind::WalkTo, {"within", "timeout", "on"}},
+        {"tap", StepKind::Tap, {"seconds"}},
+        {"until", StepKind::Until, {"type", "field", "equals", "tolerance", "timeout"}},
     };
     return shapes;
 }
@@ -85,28 +91,38 @@ class StepChecker {
 
     bool check() {
         if (!m_j.is_object()) return fail("a step is an object such as {\"frames\": 1}");
+        // A step names one kind; a key such as "seconds" may also be an
+        // option of another kind ({"stick": [0, 1], "seconds": 2}).
+        std::vector<const StepShape*> named;
+        for (const StepShape& s : stepShapes())
+            if (m_j.contains(s.name)) named.push_back(&s);
+        if (named.empty()) return fail("names no step; a step is one of " + kindList());
         const StepShape* shape = nullptr;
-        for (const StepShape& s : stepShapes()) {
-            if (!m_j.contains(s.name)) continue;
-            if (shape)
-                return fail("has both \"" + std::string(shape->name) + "\" and \"" + s.name + "\"");
-            shape = &s;
+        for (const StepShape* s : named) {
+            bool takesTheOthers = true;
+            for (const StepShape* other : named)
+                takesTheOthers = takesTheOthers && (other == s || takes(*s, other->name));
+            if (takesTheOthers) shape = s;
         }
-        if (!shape) return fail("names no step; a step is one of " + kindList());
+        if (!shape)
+            return fail("has both \"" + std::string(named[0]->name) + "\" and \"" + named[1]->name +
+                        "\"");
         m_step.kind = shape->kind;
         m_step.name = shape->name;
         for (auto it = m_j.begin(); it != m_j.end(); ++it) {
             const std::string& key = it.key();
             if (key == shape->name || isNote(key)) continue;
-            bool known = false;
-            for (const char* k : shape->keys)
-                known = known || key == k;
-            if (!known) return fail("unknown key \"" + key + "\"");
+            if (!takes(*shape, key)) return fail("unknown key \"" + key + "\"");
         }
         return checkKind();
     }
 
   private:
+    static bool takes(const StepShape& shape, const std::string& key) {
+        for (const char* k : shape.keys)
+            if (key == k) return true;
+        return false;
+    }
     bool fail(const std::string& what) {
         m_error = what;
         return false;
@@ -155,6 +171,39 @@ class StepChecker {
         if (!isNumberList(m_j[key], n))
             return fail("\"" + std::string(key) + "\" must be a list of " + std::to_string(n) +
                         " numbers");
+        return true;
+    }
+    bool positive(const char* key, double most, bool required) {
+        if (!m_j.contains(key)) return required ? fail("needs \"" + std::string(key) + "\"") : true;
+        const json& v = m_j[key];
+        if (!v.is_number() || !(v.get<double>() > 0) || v.get<double>() > most)
+            return fail("\"" + std::string(key) + "\" must be a number above 0, at most " +
+                        json(most).dump());
+        return true;
+    }
+    bool duration(const char* key, bool required) {
+        if (!m_j.contains(key)) return required ? fail("needs \"" + std::string(key) + "\"") : true;
+        const json& v = m_j[key];
+        if (!v.is_number() || !(v.get<double>() >= 0) || v.get<double>() > 1e4)
+            return fail("\"" + std::string(key) + "\" must be a number of seconds, 0 or more");
+        return true;
+    }
+    // An object path, or a world point [x, y, z].
+    bool place() {
+        if (isNumberList(value(), 3)) return true;
+        if (value().is_string() && !value().get<std::string>().empty() &&
+            value().get<std::string>()[0] == '/') {
+            m_step.path = value().get<std::string>();
+            return true;
+        }
+        return fail("\"" + m_step.name +
+                    "\" must be an object path (\"/Root/Child\") or a point [x, y, z]");
+    }
+    bool stickPath() {
+        if (!m_j.contains("on")) return true;
+        const json& on = m_j["on"];
+        if (!on.is_string() || on.get<std::string>().empty() || on.get<std::string>()[0] != '/')
+            return fail("\"on\" must be the path of the stick's object");
         return true;
     }
     bool keyName() {
@@ -279,6 +328,30 @@ class StepChecker {
             if (!value().is_object())
                 return fail("\"sdk\" must be an object of simulator settings");
             return true;
+        case StepKind::Stick:
+            if (!isNumberList(value(), 2) ||
+                std::hypot(value()[0].get<double>(), value()[1].get<double>()) > 1 + 1e-6)
+                return fail("\"stick\" must be a deflection [x, y] of length at most 1");
+            return duration("seconds", true) && stickPath();
+        case StepKind::Look:
+            if (!isNumberList(value(), 2) || std::fabs(value()[0].get<double>()) > 1e6 ||
+                std::fabs(value()[1].get<double>()) > 1e6)
+                return fail("\"look\" must be a drag [dx, dy] in pixels");
+            return true;
+        case StepKind::LookAt:
+            return place() && positive("within", 180, false) && positive("timeout", 1e4, false);
+        case StepKind::WalkTo:
+            return place() && positive("within", 1e4, false) && positive("timeout", 1e4, false) &&
+                   stickPath();
+        case StepKind::Tap:
+            return objectPath() && duration("seconds", false);
+        case StepKind::Until:
+            if (!objectPath() || !typeOf() || !field()) return false;
+            if (!m_j.contains("equals")) return fail("needs \"equals\"");
+            if (m_j.contains("tolerance") &&
+                (!m_j["tolerance"].is_number() || !(m_j["tolerance"].get<double>() >= 0)))
+                return fail("\"tolerance\" must be a number, 0 or more");
+            return positive("timeout", 1e4, false);
         }
         return true;
     }

@@ -35,6 +35,13 @@ enum class StepKind {
     TimeScale,
     Destroy,
     Sdk,
+    // Input helpers: a player's intention played as finger touches.
+    Stick,
+    Look,
+    LookAt,
+    WalkTo,
+    Tap,
+    Until,
 };
 
 struct Step {
@@ -42,7 +49,7 @@ struct Step {
     int number = 0;      // from 1, for messages
     std::string name;    // the step's own key: "call", "frames", ...
     nlohmann::json spec; // the step as written
-    // For call / set / get / expect: the object path, the type whose
+    // For call / set / get / expect / until: the object path, the type whose
     // method or field is meant (the GameObject pseudo-type when no "type"
     // is given) and the method or field.
     std::string path;

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Scenario.h"
+#include "app/ScenarioInput.h"
 #include "platform/adsdk/AdSdkSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -101,7 +102,9 @@ class Run {
   public:
     Run(const Scenario& scenario, const RunSettings& settings)
         : m_sc(scenario), m_settings(settings), m_engine(std::make_unique<Engine>()),
-          m_trace(*m_engine, scenario.dt, settings.quiet, settings.traceLine) {}
+          m_trace(*m_engine, scenario.dt, settings.quiet, settings.traceLine),
+          m_fingers(
+              *m_engine, [this] { stepFrame(); }, scenario.dt) {}
 
     ~Run() {
         // Leave nothing of this run behind for the next one in the same process,
@@ -130,6 +133,9 @@ class Run {
                 std::string label = step.name + (step.path.empty() ? "" : " " + step.path);
                 return fail("step " + std::to_string(step.number) + " (" + label + "): " + error);
             }
+            // What follows a helper that could not do its part would play
+            // against a world that is not where the scenario thinks it is.
+            if (m_stopped) return RunExpectFailed;
         }
         return m_expectFailed ? RunExpectFailed : RunOk;
     }
@@ -264,6 +270,45 @@ class Run {
         if (step.spec.contains("type")) s += ",\"type\":" + jsonQuote(step.type->name);
         s += ",\"field\":" + jsonQuote(step.member);
         return s;
+    }
+
+    // A helper that could not carry out its intention fails the run like an
+    // expect that does not hold, and ends it.
+    bool helper(const Step& step, HelperResult result, std::string& error) {
+        if (result == HelperResult::Error) return false;
+        if (result == HelperResult::Failed) {
+            m_expectFailed = m_stopped = true;
+            const std::string label = step.name + (step.path.empty() ? "" : " " + step.path);
+            m_settings.errorLine("tether run: " + m_sc.file + ": step " +
+                                 std::to_string(step.number) + " (" + label + "): " + error);
+        }
+        return true;
+    }
+
+    // Runs frames until the value reads as expected, at most `timeout` seconds.
+    bool until(const Step& step, std::string& error) {
+        const json& s = step.spec;
+        const json& expected = s["equals"];
+        const double tolerance =
+            s.contains("tolerance") ? s["tolerance"].get<double>() : defaultTolerance(expected);
+        const double timeout = s.contains("timeout") ? s["timeout"].get<double>() : 10;
+        const long most = std::lround(timeout / m_sc.dt);
+        json value;
+        long frames = 0;
+        for (;; ++frames) {
+            if (!read(step, value, error)) return false;
+            if (valuesMatch(value, expected, tolerance) || frames >= most) break;
+            stepFrame();
+        }
+        const bool ok = valuesMatch(value, expected, tolerance);
+        const double waited = std::round(static_cast<double>(frames) * m_sc.dt * 1e6) / 1e6;
+        Trace::event("\"until\":" + placeMembers(step) + ",\"ok\":" + (ok ? "true" : "false") +
+                     ",\"value\":" + value.dump() + ",\"equals\":" + expected.dump() +
+                     ",\"waited\":" + json(waited).dump());
+        if (ok) return true;
+        error = step.member + " is still " + value.dump() + " after " + json(timeout).dump() +
+                " s, expected " + expected.dump();
+        return helper(step, HelperResult::Failed, error);
     }
 
     bool runStep(const Step& step, std::string& error) {
@@ -404,6 +449,18 @@ class Run {
         case StepKind::Sdk:
             if (!configureAdSimulator(v.dump(), error)) return false;
             return true;
+        case StepKind::Stick:
+            return helper(step, m_fingers.stick(s, error), error);
+        case StepKind::Look:
+            return helper(step, m_fingers.look(s, error), error);
+        case StepKind::LookAt:
+            return helper(step, m_fingers.lookAt(s, error), error);
+        case StepKind::WalkTo:
+            return helper(step, m_fingers.walkTo(s, error), error);
+        case StepKind::Tap:
+            return helper(step, m_fingers.tap(s, error), error);
+        case StepKind::Until:
+            return until(step, error);
         }
         return true;
     }
@@ -438,6 +495,8 @@ class Run {
     std::vector<std::string> m_taps; // tapped keys: down in the coming frame, up in the one after
     Vec2 m_pointer{0};
     bool m_expectFailed = false;
+    bool m_stopped = false; // a helper failed: the run ends after its step
+    Fingers m_fingers;
 };
 
 RunSettings withDefaults(RunSettings s) {

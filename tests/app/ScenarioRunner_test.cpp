@@ -270,6 +270,23 @@ TEST_F(ScenarioRunnerTest, BadScenarioIsOneClearLineAndExitTwo) {
         {R"({"steps": [{"sdk": 3}]})", "\"sdk\""},
         {R"({"steps": [], "sdk": {"latency": "soon"}})", "\"sdk\": "},
         {R"({"steps": [{"sdk": {"bogus": 1}}]})", "step 1 (sdk): "},
+        // Input helpers.
+        {R"({"steps": [{"stick": [1, 1], "seconds": 1}]})", "length at most 1"},
+        {R"({"steps": [{"stick": [0, 1]}]})", "needs \"seconds\""},
+        {R"({"steps": [{"stick": [0, 1], "frames": 3}]})", "both"},
+        {R"({"steps": [{"stick": [0, 1], "seconds": 1, "on": "Stick"}]})", "\"on\""},
+        {R"({"steps": [{"look": [10]}]})", "[dx, dy]"},
+        {R"({"steps": [{"look_at": "Lamp"}]})", "object path"},
+        {R"({"steps": [{"look_at": [1, 2, 3], "within": 0}]})", "\"within\""},
+        {R"({"steps": [{"walk_to": "/World", "timeout": -1}]})", "\"timeout\""},
+        {R"({"steps": [{"tap": "/World", "seconds": "long"}]})", "\"seconds\""},
+        {R"({"steps": [{"until": "/World/Player", "field": "name"}]})", "needs \"equals\""},
+        {R"({"steps": [{"until": "/World/Player", "type": "ScenarioProbe", "field": "nope", "equals": 1}]})",
+         "unknown field \"nope\""},
+        // Checked while running.
+        {R"({"steps": [{"walk_to": "/World/Ghost"}]})", "step 1 (walk_to /World/Ghost): no object"},
+        {R"({"steps": [{"tap": "/World/Ghost"}]})", "no object at this path"},
+        {R"({"steps": [{"stick": [0, 1], "seconds": 1}]})", "no active Joystick"},
         // Checked while running: the step that failed is named.
         {R"({"steps": [{"frames": 1}, {"call": "/World/Ghost", "type": "ScenarioProbe", "method": "Bump"}]})",
          "step 2 (call /World/Ghost): no object"},
