@@ -8,10 +8,13 @@ namespace tether {
 template <class T>
 class TypeBuilder;
 
-/// A picture for UI images (the window loads `file` from content/).
+/// A picture for UI images: the window loads `file` (a PNG, relative to the
+/// content folder); headless runs never open it.
 class Sprite : public DataAsset {
   public:
-    std::string file;
+    std::string file; // e.g. "sprites/lock_mark.png"
+    /// Logs a file named outside the content folder (checked at load).
+    void validate() const;
     static void reflect(TypeBuilder<Sprite>& t);
 };
 

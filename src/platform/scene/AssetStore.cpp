@@ -184,6 +184,15 @@ void AssetStore::readAssetFields(DataAsset& asset, const json& def, const std::s
                errors);
     for (auto& m : errors.messages)
         problems.push_back(m);
+    // The asset's own check of its values (a clip's file inside content/).
+    for (const TypeInfo* t = type; t; t = t->base) {
+        if (!t->validate) continue;
+        LogCapture capture;
+        t->validate(asset);
+        for (auto& line : capture.lines)
+            problems.push_back(where + ": " + line.text);
+        break;
+    }
 }
 
 DataAsset* AssetStore::createLocal(const TypeInfo& type, std::string name) {
@@ -194,6 +203,15 @@ DataAsset* AssetStore::createLocal(const TypeInfo& type, std::string name) {
 
 void AssetStore::commitLocal(const std::string& sceneKey, DataAsset* asset) {
     m_local[std::make_pair(sceneKey, asset->assetName())] = asset;
+}
+
+std::vector<std::pair<std::string, DataAsset*>> AssetStore::placedAssets() const {
+    std::vector<std::pair<std::string, DataAsset*>> out;
+    for (auto& [name, asset] : m_shared)
+        out.emplace_back((fs::path(m_dir) / (name + ".json")).string() + ": asset " + name, asset);
+    for (auto& [key, asset] : m_local)
+        out.emplace_back(key.first + ": asset " + key.second, asset);
+    return out;
 }
 
 std::vector<std::string> AssetStore::sharedNames() const {
