@@ -1,10 +1,17 @@
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 
 #include "app/Commands.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/ClipFile.h"
 #include "platform/core/Engine.h"
+#include "platform/gfx/ImageFile.h"
+#include "platform/gfx/RenderAssets.h"
 #include "platform/reflect/JsonText.h"
 #include "platform/scene/AssetStore.h"
+#include "platform/scene/ContentRoot.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 
@@ -20,6 +27,43 @@ struct Target {
 bool looksLikeFile(const std::string& arg) {
     return arg.find('/') != std::string::npos || arg.find('\\') != std::string::npos ||
            (arg.size() > 5 && arg.compare(arg.size() - 5, 5, ".json") == 0);
+}
+
+// A clip's length that differs from its file's by more than this is a
+// problem: headless runs time sounds by the length, the window by the file.
+constexpr double kClipLengthSlack = 0.01; // seconds
+
+std::string secondsText(double s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", s);
+    return buf;
+}
+
+// The files clips and sprites name: each must be there and readable. Assets
+// named by several scenes are reported once.
+void checkAssetFiles(const std::vector<std::pair<std::string, DataAsset*>>& assets,
+                     std::set<std::string>& seen, std::vector<std::string>& problems) {
+    for (auto& [where, asset] : assets) {
+        std::string problem;
+        if (auto* clip = dynamic_cast<const AudioClip*>(asset)) {
+            if (clip->file.empty() || !isContentPath(clip->file)) continue;
+            ClipFileInfo info;
+            std::string error;
+            if (!readClipFileInfo(contentFile(clip->file), info, error))
+                problem = where + ": AudioClip.file: \"" + clip->file + "\" " + error;
+            else if (std::fabs(info.seconds - clip->length) > kClipLengthSlack)
+                problem = where + ": AudioClip.length: " + secondsText(clip->length) +
+                          " s, but \"" + clip->file + "\" lasts " + secondsText(info.seconds) +
+                          " s";
+        } else if (auto* sprite = dynamic_cast<const Sprite*>(asset)) {
+            if (sprite->file.empty() || !isContentPath(sprite->file)) continue;
+            int w = 0, h = 0;
+            std::string error;
+            if (!readPngSize(contentFile(sprite->file), w, h, error))
+                problem = where + ": Sprite.file: \"" + sprite->file + "\" " + error;
+        }
+        if (!problem.empty() && seen.insert(problem).second) problems.push_back(problem);
+    }
 }
 
 } // namespace
@@ -51,6 +95,7 @@ int checkScenes(const std::vector<std::string>& scenes) {
     }
 
     size_t checked = 0;
+    std::set<std::string> fileProblems;
     for (auto& t : targets) {
         AssetStore store; // fresh per scene, so each reports its own asset problems
         SceneLoader loader(engine, store);
@@ -59,6 +104,8 @@ int checkScenes(const std::vector<std::string>& scenes) {
         options.activate = false;
         options.replaceCurrent = false;
         loader.loadFile(t.file, options, loaded, problems);
+        checkAssetFiles(loaded.assets, fileProblems, problems);
+        checkAssetFiles(store.placedAssets(), fileProblems, problems);
         ++checked;
     }
     // With no scene named, the shared asset files are checked as well.
@@ -72,6 +119,7 @@ int checkScenes(const std::vector<std::string>& scenes) {
             }
             store.findShared(name, problems);
         }
+        checkAssetFiles(store.placedAssets(), fileProblems, problems);
     }
 
     for (auto& p : problems)

@@ -1,5 +1,6 @@
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -15,8 +16,9 @@ struct Output {
     std::string out;
 };
 
-Output run(const std::string& args) {
-    const std::string cmd = std::string(TETHER_BINARY) + " " + args + " 2>/dev/null";
+// `env`: variables set for the command ("NAME=value ...").
+Output run(const std::string& args, const std::string& env = "") {
+    const std::string cmd = env + " " + std::string(TETHER_BINARY) + " " + args + " 2>/dev/null";
     FILE* p = ::popen(cmd.c_str(), "r");
     Output o{-1, ""};
     if (!p) return o;
@@ -50,6 +52,55 @@ TEST(CheckCommand, ListsBadPhysicsValuesThatPlayWouldOnlyLog) {
                                     a + ": /Monster: NavMeshAgent.speed: negative value -3"})
         EXPECT_NE(o.out.find(line), std::string::npos) << line << "\n" << o.out;
     EXPECT_EQ(o.out.find("/Fine"), std::string::npos) << o.out;
+}
+
+TEST(CheckCommand, ListsClipsAndSpritesWhoseFilesCannotBeUsed) {
+    TempDir dir;
+    std::filesystem::copy_file(TETHER_SOURCE_DIR "/content/build.json", dir.path() / "build.json");
+    std::filesystem::create_directories(dir.path() / "audio");
+    std::filesystem::copy_file(TETHER_SOURCE_DIR "/content/audio/ui_click.ogg",
+                               dir.path() / "audio/click.ogg");
+    dir.write("audio/noise.ogg", "not a sound");
+    dir.write("sprites/flat.png", "not a picture");
+    const std::string png = std::string("\x89PNG\r\n\x1a\n") + std::string(4, '\0') + "IHDR" +
+                            std::string("\0\0\0\x08\0\0\0\x08", 8) + std::string(9, '\0');
+    dir.write("sprites/ok.png", png);
+    const std::string a = dir.write("a.json", R"({"assets": {
+        "Audio/Fine": {"type": "AudioClip", "fields": {"file": "audio/click.ogg", "length": 0.06}},
+        "Audio/Silent": {"type": "AudioClip", "fields": {"length": 3}},
+        "Audio/Long": {"type": "AudioClip", "fields": {"file": "audio/click.ogg", "length": 2}},
+        "Audio/Gone": {"type": "AudioClip", "fields": {"file": "audio/gone.ogg", "length": 1}},
+        "Audio/Noise": {"type": "AudioClip", "fields": {"file": "audio/noise.ogg"}},
+        "Sprite/Ok": {"type": "Sprite", "fields": {"file": "sprites/ok.png"}},
+        "Sprite/Flat": {"type": "Sprite", "fields": {"file": "sprites/flat.png"}},
+        "Sprite/Gone": {"type": "Sprite", "fields": {"file": "sprites/gone.png"}}},
+      "objects": [{"name": "Speaker", "components": [
+        {"type": "AudioSource", "fields": {"clip": {"asset": "Audio/Long"}}}]}]})");
+    // Files named outside the content folder are bad data: the scene does not load.
+    const std::string b = dir.write("b.json", R"({"assets": {
+        "Audio/Out": {"type": "AudioClip", "fields": {"file": "/etc/passwd"}},
+        "Audio/Up": {"type": "AudioClip", "fields": {"file": "../audio/click.ogg"}},
+        "Sprite/Up": {"type": "Sprite", "fields": {"file": "sprites/../../x.png"}}},
+      "objects": []})");
+    const Output o = run("check " + a + " " + b, "TETHER_CONTENT=" + dir.path().string());
+    EXPECT_EQ(o.status, 1) << o.out;
+    const std::string outside =
+        "\" is not a file of the content folder (a relative path without \"..\")";
+    const std::string lines[] = {
+        a + ": asset Audio/Long: AudioClip.length: 2.000 s, but \"audio/click.ogg\" lasts 0.060 s",
+        a + ": asset Audio/Gone: AudioClip.file: \"audio/gone.ogg\" cannot be read",
+        a + ": asset Audio/Noise: AudioClip.file: \"audio/noise.ogg\" is not a WAV or Ogg Vorbis "
+            "file",
+        b + ": asset Audio/Out: AudioClip.file: \"/etc/passwd" + outside,
+        b + ": asset Audio/Up: AudioClip.file: \"../audio/click.ogg" + outside,
+        a + ": asset Sprite/Flat: Sprite.file: \"sprites/flat.png\" is not a PNG file",
+        a + ": asset Sprite/Gone: Sprite.file: \"sprites/gone.png\" cannot be read",
+        b + ": asset Sprite/Up: Sprite.file: \"sprites/../../x.png" + outside,
+    };
+    for (const std::string& line : lines)
+        EXPECT_NE(o.out.find(line + "\n"), std::string::npos) << line << "\n" << o.out;
+    for (const char* fine : {"Audio/Fine", "Audio/Silent", "Sprite/Ok"})
+        EXPECT_EQ(o.out.find(fine), std::string::npos) << fine << "\n" << o.out;
 }
 
 TEST(CheckCommand, ListsEveryProblemOfEveryScene) {

@@ -51,6 +51,10 @@ class AssetStore {
     const std::string& activeScene() const { return m_activeScene; }
     const std::string& assetsDir() const { return m_dir; }
 
+    /// Every usable asset read so far with where it was read from
+    /// ("<file>: asset <name>"), for checks that look past the data.
+    std::vector<std::pair<std::string, DataAsset*>> placedAssets() const;
+
     /// Every shared asset name under the assets folder ("Item/Key1"), sorted.
     std::vector<std::string> sharedNames() const;
     /// True for names that may name a file: letters, digits, '_', '-', ' ',

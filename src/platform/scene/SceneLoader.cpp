@@ -486,8 +486,10 @@ bool SceneLoader::loadJson(const json& doc, const std::string& label, const std:
         builder.buildObjects(doc["objects"], nullptr, "", 0, &roots);
 
         resolver.setObjectsAllowed(false);
-        for (auto& a : newAssets)
+        for (auto& a : newAssets) {
             AssetStore::readAssetFields(*a.asset, *a.def, a.where, resolver, problems);
+            out.assets.emplace_back(a.where, a.asset);
+        }
         resolver.setObjectsAllowed(true);
 
         for (auto& p : builder.components)

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -7,6 +8,7 @@
 namespace tether {
 
 class AssetStore;
+class DataAsset;
 class Engine;
 class GameObject;
 
@@ -34,6 +36,9 @@ struct LoadedScene {
     std::string name; // the file's "scene", if any
     std::vector<GameObject*> roots;
     NavmeshSettings navmesh;
+    /// The scene's own assets read by this load, each with its place
+    /// ("file: asset Name"), kept even when a check builds nothing.
+    std::vector<std::pair<std::string, DataAsset*>> assets;
 };
 
 /// Reads scene data (docs/scene-format.md) into the engine. All or nothing: a
