@@ -50,6 +50,7 @@ const std::vector<StepShape>& stepShapes() {
         {"walk_to", StepKind::WalkTo, {"within", "timeout", "on"}},
         {"tap", StepKind::Tap, {"seconds"}},
         {"until", StepKind::Until, {"type", "field", "equals", "tolerance", "timeout"}},
+        {"expect_pref", StepKind::ExpectPref, {"equals"}},
     };
     return shapes;
 }
@@ -345,6 +346,13 @@ class StepChecker {
                    stickPath();
         case StepKind::Tap:
             return objectPath() && duration("seconds", false);
+        case StepKind::ExpectPref:
+            if (!value().is_string() || value().get<std::string>().empty())
+                return fail("\"expect_pref\" must name a stored key, e.g. \"chapter\"");
+            if (!m_j.contains("equals")) return fail("needs \"equals\"");
+            if (!m_j["equals"].is_null() && !isInt(m_j["equals"]))
+                return fail("\"equals\" must be a whole number, or null for a key never stored");
+            return true;
         case StepKind::Until:
             if (!objectPath() || !typeOf() || !field()) return false;
             if (!m_j.contains("equals")) return fail("needs \"equals\"");

@@ -42,6 +42,7 @@ enum class StepKind {
     WalkTo,
     Tap,
     Until,
+    ExpectPref,
 };
 
 struct Step {

@@ -461,6 +461,22 @@ class Run {
             return helper(step, m_fingers.tap(s, error), error);
         case StepKind::Until:
             return until(step, error);
+        case StepKind::ExpectPref: {
+            const std::string key = v.get<std::string>();
+            const json value = PrefStore::hasKey(key) ? json(PrefStore::getInt(key)) : json();
+            const bool ok = value == s["equals"];
+            Trace::event("\"expect_pref\":" + jsonQuote(key) +
+                         ",\"ok\":" + (ok ? "true" : "false") + ",\"value\":" + value.dump() +
+                         ",\"equals\":" + s["equals"].dump());
+            if (!ok) {
+                m_expectFailed = true;
+                m_settings.errorLine("tether run: " + m_sc.file + ": step " +
+                                     std::to_string(step.number) + " (expect_pref " + key +
+                                     "): stored " + value.dump() + ", expected " +
+                                     s["equals"].dump());
+            }
+            return true;
+        }
         }
         return true;
     }

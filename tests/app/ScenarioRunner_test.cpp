@@ -281,6 +281,8 @@ TEST_F(ScenarioRunnerTest, BadScenarioIsOneClearLineAndExitTwo) {
         {R"({"steps": [{"walk_to": "/World", "timeout": -1}]})", "\"timeout\""},
         {R"({"steps": [{"tap": "/World", "seconds": "long"}]})", "\"seconds\""},
         {R"({"steps": [{"until": "/World/Player", "field": "name"}]})", "needs \"equals\""},
+        {R"({"steps": [{"expect_pref": "chapter", "equals": "3"}]})", "whole number"},
+        {R"({"steps": [{"expect_pref": "", "equals": 3}]})", "stored key"},
         {R"({"steps": [{"until": "/World/Player", "type": "ScenarioProbe", "field": "nope", "equals": 1}]})",
          "unknown field \"nope\""},
         // Checked while running.
@@ -331,6 +333,26 @@ TEST_F(ScenarioRunnerTest, BadScenarioFiles) {
     EXPECT_NE(errs[1].find("no such scenario file"), std::string::npos);
     EXPECT_NE(errs[2].find("malformed JSON"), std::string::npos) << errs[2];
     EXPECT_NE(errs[2].find("line 1"), std::string::npos) << errs[2];
+}
+
+TEST_F(ScenarioRunnerTest, ExpectPrefReadsTheStoreNow) {
+    json sc = json::parse(R"({"prefs": {"TotalPassChapter": 2}, "steps": [
+        {"expect_pref": "TotalPassChapter", "equals": 2},
+        {"expect_pref": "chapter", "equals": null},
+        {"call": "/World/Player", "type": "ScenarioProbe", "method": "Add", "arg": 3},
+        {"call": "/World/Player", "type": "ScenarioProbe", "method": "Save"},
+        {"expect_pref": "chapter", "equals": 3},
+        {"expect_pref": "chapter", "equals": 0},
+        {"expect_pref": "TotalPassChapter", "equals": 2}]})");
+    EXPECT_EQ(run(sc), 1);
+    std::vector<bool> oks;
+    for (const json& l : linesWith("expect_pref"))
+        oks.push_back(l["ok"]);
+    EXPECT_EQ(oks, (std::vector<bool>{true, true, true, false, true}));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("step 6 (expect_pref chapter): stored 3, expected 0"),
+              std::string::npos)
+        << errors[0];
 }
 
 TEST_F(ScenarioRunnerTest, PrefsFileCarriesProgressBetweenRuns) {
