@@ -36,7 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tether::SceneManager manager(engine);
     std::string error;
     manager.loadBuildFile(tether::SceneManager::defaultBuildFile(), error);
+    // Instances in an input reach the shipped prefabs under content/prefabs.
     tether::SceneLoader loader(engine, manager.assets());
+    if (!manager.prefabsDir().empty()) loader.setPrefabsDir(manager.prefabsDir());
     std::vector<std::string> problems;
     tether::LoadedScene loaded;
     const std::string text(reinterpret_cast<const char*>(data), size);

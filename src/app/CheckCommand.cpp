@@ -12,6 +12,7 @@
 #include "platform/reflect/JsonText.h"
 #include "platform/scene/AssetStore.h"
 #include "platform/scene/ContentRoot.h"
+#include "platform/scene/PrefabLibrary.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 
@@ -70,6 +71,8 @@ void checkAssetFiles(const std::vector<std::pair<std::string, DataAsset*>>& asse
 
 // Each scene is built in a scratch engine without running any component,
 // then thrown away; every problem of every scene is printed, one per line.
+// Prefab instances are checked where they are placed; with no scene named,
+// every prefab file is also checked on its own.
 int checkScenes(const std::vector<std::string>& scenes) {
     Engine engine;
     SceneManager manager(engine);
@@ -99,6 +102,7 @@ int checkScenes(const std::vector<std::string>& scenes) {
     for (auto& t : targets) {
         AssetStore store; // fresh per scene, so each reports its own asset problems
         SceneLoader loader(engine, store);
+        if (!manager.prefabsDir().empty()) loader.setPrefabsDir(manager.prefabsDir());
         LoadedScene loaded;
         SceneLoadOptions options;
         options.activate = false;
@@ -108,7 +112,17 @@ int checkScenes(const std::vector<std::string>& scenes) {
         checkAssetFiles(store.placedAssets(), fileProblems, problems);
         ++checked;
     }
-    // With no scene named, the shared asset files are checked as well.
+    // With no scene named, the prefabs and shared asset files are checked as well.
+    size_t prefabs = 0;
+    if (scenes.empty()) {
+        AssetStore store;
+        SceneLoader loader(engine, store);
+        if (!manager.prefabsDir().empty()) loader.setPrefabsDir(manager.prefabsDir());
+        for (auto& name : PrefabLibrary(loader.prefabsDir()).names()) {
+            loader.checkPrefab(name, problems);
+            ++prefabs;
+        }
+    }
     if (scenes.empty()) {
         AssetStore store;
         for (auto& name : store.sharedNames()) {
@@ -126,10 +140,11 @@ int checkScenes(const std::vector<std::string>& scenes) {
         std::printf("%s\n", oneLine(p).c_str());
     std::fflush(stdout);
     if (problems.empty())
-        std::fprintf(stderr, "tether check: %zu scene(s), no problems\n", checked);
+        std::fprintf(stderr, "tether check: %zu scene(s), %zu prefab(s), no problems\n", checked,
+                     prefabs);
     else
-        std::fprintf(stderr, "tether check: %zu problem(s) in %zu scene(s)\n", problems.size(),
-                     checked);
+        std::fprintf(stderr, "tether check: %zu problem(s) in %zu scene(s), %zu prefab(s)\n",
+                     problems.size(), checked, prefabs);
     return problems.empty() ? 0 : 1;
 }
 

@@ -117,6 +117,46 @@ TEST(CheckCommand, ListsEveryProblemOfEveryScene) {
         EXPECT_NE(o.out.find(line), std::string::npos) << line << "\n" << o.out;
 }
 
+// A content folder of its own: prefabs are checked on their own (scene
+// paths left to the scenes) and every instance where it is placed.
+TEST(CheckCommand, ChecksEveryPrefabAloneAndEveryInstanceInItsScene) {
+    TempDir dir;
+    dir.write("build.json", R"({"scenes": [{"name": "Level", "file": "scenes/Level.json"}]})");
+    const std::string scene = dir.write("scenes/Level.json", R"({"objects": [
+        {"name": "GameManager"},
+        {"name": "UI", "children": [
+            {"prefab": "UI/Panel", "name": "Panel1"},
+            {"prefab": "UI/Panel", "name": "Panel2", "overrides": {
+                "Box": {"components": {"BoxCollider": {"size": [-1, 1, 1]}}}}},
+            {"prefab": "UI/Gone"}]}]})");
+    const std::string panel = dir.write("prefabs/UI/Panel.json", R"({"name": "Panel",
+        "components": [{"type": "Button", "fields": {"onClick": [
+            {"target": "/GameManager", "method": "SetActive", "arg": false},
+            {"target": "Box", "method": "SetActive", "arg": true}]}}],
+        "children": [{"name": "Box", "components": [{"type": "BoxCollider"}]}]})");
+    const std::string broken = dir.write("prefabs/Broken.json", R"({"name": )");
+    const std::string badName = dir.write("prefabs/Bad Name.json", R"({"name": "B"})");
+    const std::string dirty = dir.write("prefabs/Dirty.json", R"({"name": "D",
+        "components": [{"type": "BoxCollider", "fields": {"size": [1, -2, 1]}}]})");
+    const Output o = run("check", "TETHER_CONTENT='" + dir.path().string() + "'");
+    EXPECT_EQ(o.status, 1) << o.out;
+    const std::string expected[] = {
+        scene + ": /UI/Panel2 (prefab UI/Panel, " + panel +
+            "): /Panel2/Box: BoxCollider.size: a size is negative",
+        scene + ": /UI/Gone (prefab UI/Gone, " + dir.path().string() +
+            "/prefabs/UI/Gone.json): no such prefab file",
+        broken + ": malformed JSON",
+        badName + ": \"Bad Name\" is not a usable prefab name",
+        dirty + ": /D: BoxCollider.size: a size is negative",
+    };
+    for (const std::string& line : expected)
+        EXPECT_NE(o.out.find(line), std::string::npos) << line << "\n" << o.out;
+    size_t lines = 0;
+    for (char c : o.out)
+        lines += c == '\n';
+    EXPECT_EQ(lines, std::size(expected)) << o.out;
+}
+
 TEST(TypesCommand, JsonListsEveryTypeWithItsParts) {
     const Output o = run("types --json");
     ASSERT_EQ(o.status, 0);

@@ -16,6 +16,9 @@
 #include "platform/reflect/JsonText.h"
 #include "platform/reflect/ValueCodec.h"
 #include "platform/scene/AssetStore.h"
+#include "platform/scene/ContentRoot.h"
+#include "platform/scene/PrefabExpander.h"
+#include "platform/scene/PrefabLibrary.h"
 
 namespace tether {
 
@@ -36,6 +39,8 @@ struct PendingComponent {
     const TypeInfo* type;
     const json* entry;
     std::string where; // "file: /Path: Type"
+    std::string label; // "file", or "file: /Instance (prefab ...)" inside an instance
+    std::string base;  // the part of object paths the label stands for
 };
 
 struct PendingAsset {
@@ -57,8 +62,10 @@ struct OneLineProblems {
     std::vector<std::string>& problems;
     size_t from;
     ~OneLineProblems() {
-        for (size_t i = from; i < problems.size(); ++i)
+        for (size_t i = from; i < problems.size(); ++i) {
+            PrefabExpander::stripAnchors(problems[i]);
             problems[i] = oneLine(problems[i]);
+        }
     }
 };
 
@@ -114,11 +121,19 @@ class LoadResolver : public ValueResolver {
     void addObject(const std::string& path, GameObject* o) { m_objects.emplace(path, o); }
     void reserveObjects(size_t n) { m_objects.reserve(n); }
     void addAsset(const std::string& name, DataAsset* a) { m_assets.emplace(name, a); }
+    void addInstanceRoot(size_t instance, GameObject* root) {
+        if (instance >= m_instanceRoots.size()) m_instanceRoots.resize(instance + 1);
+        m_instanceRoots[instance] = root;
+    }
     /// While reading asset fields: assets cannot hold scene objects.
     void setObjectsAllowed(bool allowed) { m_objectsAllowed = allowed; }
 
     GameObject* findObject(std::string_view path) override {
         if (!m_objectsAllowed) return nullptr;
+        std::string_view inside;
+        size_t instance = 0;
+        if (PrefabExpander::splitAnchored(path, inside, instance))
+            return findInInstance(inside, instance);
         if (auto it = m_objects.find(path); it != m_objects.end()) return it->second;
         return findKept(path);
     }
@@ -128,6 +143,14 @@ class LoadResolver : public ValueResolver {
     }
 
   private:
+    // A reference written inside a prefab: a path below that instance's root.
+    GameObject* findInInstance(std::string_view inside, size_t instance) const {
+        GameObject* root = instance < m_instanceRoots.size() ? m_instanceRoots[instance] : nullptr;
+        if (!root) return nullptr;
+        if (inside == ".") return root;
+        if (inside.empty() || inside.front() == '/') return nullptr;
+        return below(*root, inside);
+    }
     GameObject* findKept(std::string_view path) const {
         if (path.size() < 2 || path.front() != '/') return nullptr;
         path.remove_prefix(1);
@@ -156,17 +179,20 @@ class LoadResolver : public ValueResolver {
     std::vector<std::string>& m_problems;
     std::unordered_map<std::string, GameObject*, PathHash, std::equal_to<>> m_objects;
     std::unordered_map<std::string, DataAsset*, PathHash, std::equal_to<>> m_assets;
+    std::vector<GameObject*> m_instanceRoots;
     bool m_objectsAllowed = true;
 };
 
 class Builder {
   public:
     Builder(Engine& engine, const std::string& label, LoadResolver& resolver,
+            const std::vector<PrefabExpander::Instance>& instances,
             std::vector<std::string>& problems)
-        : m_engine(engine), m_label(label), m_resolver(resolver), m_problems(problems) {}
+        : m_engine(engine), m_scene(label), m_place{label, {}}, m_resolver(resolver),
+          m_instances(instances), m_problems(problems) {}
 
     void problem(const std::string& where, const std::string& what) {
-        m_problems.push_back(m_label + ": " + where + ": " + what);
+        m_problems.push_back(m_place.label + ": " + m_place.within(where) + ": " + what);
     }
 
     void buildObjects(const json& list, Transform* parent, const std::string& parentPath, int depth,
@@ -190,8 +216,59 @@ class Builder {
     std::vector<PendingComponent> components;
 
   private:
+    /// Where problems are placed: inside an instance, "file: /Level/Door3
+    /// (prefab Door/Locked, .../Door/Locked.json)" then the path from the
+    /// instance on ("/Door3/Key"), so `base` is "/Level".
+    struct Place {
+        std::string label;
+        std::string base;
+        std::string within(const std::string& path) const {
+            return path.compare(0, base.size(), base) == 0 ? path.substr(base.size()) : path;
+        }
+    };
+
+    // The instances an expanded object is the root of, when its marks are
+    // the expander's; null otherwise.
+    const json* instanceMarks(const json& j) const {
+        if (!j.is_object()) return nullptr;
+        const auto it = j.find(PrefabExpander::kInstanceKey);
+        if (it == j.end() || !it->is_array() || it->empty()) return nullptr;
+        for (const json& n : *it)
+            if (!n.is_number_integer() || n.get<int64_t>() < 0 ||
+                n.get<uint64_t>() >= m_instances.size())
+                return nullptr;
+        return &*it;
+    }
+
     GameObject* buildObject(const json& j, Transform* parent, const std::string& parentPath,
                             size_t index, int depth) {
+        const json* marks = instanceMarks(j);
+        if (!marks) return buildPlainObject(j, parent, parentPath, index, depth, nullptr);
+        // The innermost instance names the prefab file the object comes from.
+        const PrefabExpander::Instance& inst = m_instances[(*marks)[0].get<size_t>()];
+        const Place outer = m_place;
+        const std::string outerScene = m_scene;
+        if (inst.standaloneRoot) {
+            // A prefab checked on its own stands for the scene.
+            m_scene = inst.file;
+            m_place = {inst.file, parentPath};
+        } else {
+            const auto n = j.find("name");
+            const std::string name = n != j.end() && n->is_string()
+                                         ? n->get<std::string>()
+                                         : "[" + std::to_string(index) + "]";
+            m_place = {m_scene + ": " + parentPath + "/" + name + " (prefab " + inst.prefab + ", " +
+                           inst.file + ")",
+                       parentPath};
+        }
+        GameObject* o = buildPlainObject(j, parent, parentPath, index, depth, marks);
+        m_place = outer;
+        m_scene = outerScene;
+        return o;
+    }
+
+    GameObject* buildPlainObject(const json& j, Transform* parent, const std::string& parentPath,
+                                 size_t index, int depth, const json* marks) {
         auto anon = [&] { return parentPath + "/[" + std::to_string(index) + "]"; };
         if (!j.is_object()) {
             problem(anon(), "an object must be a JSON object");
@@ -215,11 +292,15 @@ class Builder {
         }
         GameObject& o = m_engine.createObject(name, parent);
         m_resolver.addObject(path, &o);
+        if (marks)
+            for (const json& n : *marks)
+                m_resolver.addInstanceRoot(n.get<size_t>(), &o);
 
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& key = it.key();
             const json& v = it.value();
             if (key == "name" || key == "components" || key == "children") continue;
+            if (marks && key == PrefabExpander::kInstanceKey) continue;
             if (key == "tag") {
                 if (!v.is_string())
                     problem(path, "tag: expected a string");
@@ -307,12 +388,16 @@ class Builder {
         }
         made.release();
         o.addComponent(std::unique_ptr<Component>(c), *type);
-        components.push_back({c, type, &entry, m_label + ": " + path + ": " + typeName});
+        components.push_back({c, type, &entry,
+                              m_place.label + ": " + m_place.within(path) + ": " + typeName,
+                              m_place.label, m_place.base});
     }
 
     Engine& m_engine;
-    const std::string& m_label;
+    std::string m_scene; // the scene file (or the prefab checked on its own)
+    Place m_place;
     LoadResolver& m_resolver;
+    const std::vector<PrefabExpander::Instance>& m_instances;
     std::vector<std::string>& m_problems;
 };
 
@@ -326,14 +411,18 @@ bool readEnabled(const json& v, Component& c, const std::string& where,
     return true;
 }
 
-void validateComponent(const PendingComponent& p, const std::string& label,
-                       std::vector<std::string>& problems) {
+void validateComponent(const PendingComponent& p, std::vector<std::string>& problems) {
     for (const TypeInfo* t = p.type; t; t = t->base) {
         if (!t->validate) continue;
         LogCapture capture;
         t->validate(*p.component);
+        // A line starts with the object's path; inside an instance the label
+        // stands for its first part.
         for (auto& line : capture.lines)
-            problems.push_back(label + ": " + line.text);
+            problems.push_back(p.label + ": " +
+                               (line.text.compare(0, p.base.size(), p.base) == 0
+                                    ? line.text.substr(p.base.size())
+                                    : line.text));
         return;
     }
 }
@@ -386,6 +475,9 @@ void readNavmesh(const json& j, const std::string& label, NavmeshSettings& out,
 
 } // namespace
 
+SceneLoader::SceneLoader(Engine& engine, AssetStore& assets)
+    : m_engine(engine), m_assets(assets), m_prefabsDir(contentRoot() + "/prefabs") {}
+
 bool SceneLoader::loadFile(const std::string& file, const SceneLoadOptions& options,
                            LoadedScene& out, std::vector<std::string>& problems) {
     std::error_code ec;
@@ -421,6 +513,28 @@ bool SceneLoader::loadText(const std::string& text, const std::string& label,
 bool SceneLoader::loadJson(const json& doc, const std::string& label, const std::string& key,
                            const SceneLoadOptions& options, LoadedScene& out,
                            std::vector<std::string>& problems) {
+    return load(doc, label, key, options, out, problems, nullptr);
+}
+
+bool SceneLoader::checkPrefab(const std::string& name, std::vector<std::string>& problems) {
+    PrefabLibrary library(m_prefabsDir);
+    const std::string file = library.fileOf(name);
+    if (!PrefabLibrary::isValidName(name)) {
+        problems.push_back(oneLine(file) + ": \"" + oneLine(name) +
+                           "\" is not a usable prefab name (parts of letters, digits, '_' and "
+                           "'-' separated by '/')");
+        return false;
+    }
+    SceneLoadOptions options;
+    options.activate = false;
+    options.replaceCurrent = false;
+    LoadedScene out;
+    return load(json{{"objects", json::array()}}, file, file, options, out, problems, &name);
+}
+
+bool SceneLoader::load(const json& doc, const std::string& label, const std::string& key,
+                       const SceneLoadOptions& options, LoadedScene& out,
+                       std::vector<std::string>& problems, const std::string* prefabAlone) {
     const size_t before = problems.size();
     const OneLineProblems oneLineEach{problems, before};
     out = LoadedScene{};
@@ -448,9 +562,25 @@ bool SceneLoader::loadJson(const json& doc, const std::string& label, const std:
         return false;
     }
 
+    // Prefab instances become plain objects first; the expanded copy is
+    // only made when the scene has any.
+    PrefabLibrary library(m_prefabsDir);
+    PrefabExpander expander(library, label, problems);
+    const json* objects = &doc["objects"];
+    json expanded;
+    if (prefabAlone) {
+        expanded = expander.expandStandalone(*prefabAlone);
+        objects = &expanded;
+    } else if (PrefabExpander::hasInstances(*objects)) {
+        expanded = expander.expand(*objects);
+        objects = &expanded;
+    }
+    // Building what was cut off would only take time.
+    if (expander.tooManyObjects()) expanded = json::array();
+
     LoadResolver resolver(m_engine, m_assets, problems);
     // One growth of the path index instead of many rehashes of a big table.
-    resolver.reserveObjects(countObjects(doc["objects"]));
+    resolver.reserveObjects(countObjects(*objects));
 
     // Scene-local assets: made once per scene file and kept for the run; a
     // reload finds the same objects, run-time changes and all.
@@ -482,8 +612,8 @@ bool SceneLoader::loadJson(const json& doc, const std::string& label, const std:
     std::vector<GameObject*> roots;
     m_engine.suspendActivation();
     try {
-        Builder builder(m_engine, label, resolver, problems);
-        builder.buildObjects(doc["objects"], nullptr, "", 0, &roots);
+        Builder builder(m_engine, label, resolver, expander.instances(), problems);
+        builder.buildObjects(*objects, nullptr, "", 0, &roots);
 
         resolver.setObjectsAllowed(false);
         for (auto& a : newAssets) {
@@ -498,7 +628,7 @@ bool SceneLoader::loadJson(const json& doc, const std::string& label, const std:
         // a check lists them as problems.
         if (!options.activate)
             for (auto& p : builder.components)
-                validateComponent(p, label, problems);
+                validateComponent(p, problems);
     } catch (const std::exception& e) {
         problems.push_back(label + ": " + e.what());
     }

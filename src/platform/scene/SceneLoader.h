@@ -47,10 +47,14 @@ struct LoadedScene {
 ///
 /// Order: every object and component is built first with creation held back,
 /// then fields are read (so references to any object of the scene resolve),
-/// then creation runs in hierarchy order.
+/// then creation runs in hierarchy order. Prefab instances are expanded
+/// into plain objects before anything is built (PrefabExpander).
 class SceneLoader {
   public:
-    SceneLoader(Engine& engine, AssetStore& assets) : m_engine(engine), m_assets(assets) {}
+    /// Prefabs are read from contentRoot() + "/prefabs" unless set.
+    SceneLoader(Engine& engine, AssetStore& assets);
+    void setPrefabsDir(std::string dir) { m_prefabsDir = std::move(dir); }
+    const std::string& prefabsDir() const { return m_prefabsDir; }
 
     bool loadFile(const std::string& file, const SceneLoadOptions& options, LoadedScene& out,
                   std::vector<std::string>& problems);
@@ -62,10 +66,19 @@ class SceneLoader {
     bool loadJson(const nlohmann::json& doc, const std::string& label, const std::string& key,
                   const SceneLoadOptions& options, LoadedScene& out,
                   std::vector<std::string>& problems);
+    /// Checks the prefab `name` on its own, as `tether check` does: built as
+    /// the only object of an empty scene and thrown away. References to
+    /// scene paths are not checked (only a scene holding it can tell).
+    bool checkPrefab(const std::string& name, std::vector<std::string>& problems);
 
   private:
+    bool load(const nlohmann::json& doc, const std::string& label, const std::string& key,
+              const SceneLoadOptions& options, LoadedScene& out, std::vector<std::string>& problems,
+              const std::string* prefabAlone);
+
     Engine& m_engine;
     AssetStore& m_assets;
+    std::string m_prefabsDir;
 };
 
 } // namespace tether

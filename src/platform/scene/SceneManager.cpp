@@ -121,6 +121,7 @@ bool SceneManager::loadBuildFile(const std::string& path, std::string& error) {
     for (auto& t : tags)
         Layers::defineTag(t);
     m_build = std::move(entries);
+    m_prefabsDir = (dir / "prefabs").string();
     return true;
 }
 
@@ -178,6 +179,7 @@ bool SceneManager::loadNow(std::string_view name, std::string& error) {
     }
     const BuildEntry& entry = m_build[static_cast<size_t>(buildIndexOf(name))];
     SceneLoader loader(m_engine, m_assets);
+    if (!m_prefabsDir.empty()) loader.setPrefabsDir(m_prefabsDir);
     LoadedScene loaded;
     if (!loader.loadFile(entry.file, SceneLoadOptions{}, loaded, m_problems)) {
         error.clear();

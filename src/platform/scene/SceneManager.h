@@ -38,6 +38,9 @@ class SceneManager : public System {
     bool loadBuildFile(const std::string& path, std::string& error);
     /// contentRoot() + "/build.json".
     static std::string defaultBuildFile();
+    /// The prefabs folder beside the build file read last ("" before any:
+    /// the loader's default).
+    const std::string& prefabsDir() const { return m_prefabsDir; }
     /// Index of `name` in the build list, or -1.
     int buildIndexOf(std::string_view name) const;
     /// True for names that can be on a build list: no path characters.
@@ -70,6 +73,7 @@ class SceneManager : public System {
     Engine& m_engine;
     AssetStore m_assets;
     std::vector<BuildEntry> m_build;
+    std::string m_prefabsDir;
     std::string m_active;
     std::string m_pending;
     bool m_hasPending = false;
