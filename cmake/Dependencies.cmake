@@ -26,3 +26,6 @@ target_include_directories(tether::recast INTERFACE ${RECAST_INCLUDE_DIR})
 target_link_libraries(tether::recast INTERFACE ${DETOUR_CROWD_LIBRARY} ${DETOUR_LIBRARY} ${RECAST_LIBRARY})
 
 find_path(TWEENY_INCLUDE_DIR tweeny/tweeny.h)
+
+# The window's sound (WAV and Ogg Vorbis).
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)

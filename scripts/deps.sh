@@ -8,6 +8,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config clang-format
   libbullet-dev librecast-dev libglm-dev nlohmann-json3-dev libsqlite3-dev
   libcli11-dev libfmt-dev libtweeny-dev
+  libsdl2-mixer-dev
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libgl-dev libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev xvfb
 )
