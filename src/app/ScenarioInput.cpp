@@ -116,8 +116,9 @@ bool Fingers::place(GameObject& target, Vec2 point, std::string& why) const {
     if (hit && (hit->transform().isChildOf(target.transform()) ||
                 target.transform().isChildOf(hit->transform())))
         return true;
-    if (hit)
-        why = target.path() + " is covered at " + where(point) + " by " + hit->path();
+    GameObject* over = hit ? hit : EventSystem::raycast(point);
+    if (over)
+        why = target.path() + " is covered at " + where(point) + " by " + over->path();
     else
         why = "a touch at " + where(point) + " reaches nothing: " + target.path() +
               " is hidden, inactive, or under a canvas group that lets touches through";
