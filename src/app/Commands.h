@@ -23,11 +23,14 @@ int printTypes(const TypesOptions& options);
 
 struct PlayOptions {
     std::string scene;     // empty: build index 0
+    int chapter = -1;      // stored as the chapter to play before the game starts (-1: keep)
     std::string prefsPath; // empty: the user's data folder
     int width = 1280;
     int height = 720;
+    bool fullscreen = false;
     int frames = 0;         // stop after this many frames (0: run until closed)
     std::string screenshot; // write the last frame as PNG
+    std::string scenario;   // its steps drive the window run instead of the player
 };
 int playGame(const PlayOptions& options);
 

@@ -1,10 +1,237 @@
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "app/Commands.h"
+#include "app/Scenario.h"
+#include "app/ScenarioRunner.h"
+#include "platform/core/Engine.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/reflect/JsonText.h"
+#include "platform/scene/AssetStore.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneManager.h"
+
+#ifdef TETHER_HAS_WINDOW
+#include "platform/render/PlayLoop.h"
+#endif
 
 namespace tether::app {
-int playGame(const PlayOptions&) {
-    std::fprintf(stderr, "tether play: not available yet\n");
-    return 2;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void say(const std::string& line) {
+    std::fprintf(stderr, "tether play: %s\n", oneLine(line).c_str());
 }
+
+#ifdef TETHER_HAS_WINDOW
+
+// The progress store of this user: $XDG_DATA_HOME/tether, else
+// ~/.local/share/tether (the folder is made when missing).
+std::string userStore() {
+    fs::path dir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
+        dir = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        dir = fs::path(home) / ".local" / "share";
+    else
+        return "";
+    dir /= "tether";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    return (dir / "progress.db").string();
+}
+
+// The scene name a scene file declares; its file name when it declares none.
+std::string declaredName(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_object() && doc.contains("scene") && doc["scene"].is_string())
+        return doc["scene"].get<std::string>();
+    return fs::path(file).stem().string();
+}
+
+// The file of the first scene: the named one or build index 0 of the game's
+// build list, or of a scenario's own. Empty with the reason when none.
+std::string startFile(const std::string& name, int index, const std::vector<std::string>* files,
+                      std::string& error) {
+    if (files) {
+        for (size_t i = 0; i < files->size(); ++i)
+            if (name.empty() ? static_cast<int>(i) == index : declaredName((*files)[i]) == name)
+                return (*files)[i];
+    } else {
+        Engine scratch;
+        SceneManager manager(scratch);
+        if (!manager.loadBuildFile(SceneManager::defaultBuildFile(), error)) return "";
+        const auto& build = manager.buildList();
+        const int i = name.empty() ? index : manager.buildIndexOf(name);
+        if (i >= 0 && i < static_cast<int>(build.size())) return build[static_cast<size_t>(i)].file;
+    }
+    error = name.empty() ? "no scene at build index " + std::to_string(index)
+                         : "\"" + name + "\" is not a scene of the build list";
+    return "";
+}
+
+// Builds the first scene in a scratch engine the way `tether check` does, so
+// that a broken scene is reported in full before any window opens.
+bool sceneIsSound(const std::string& file) {
+    std::vector<std::string> problems;
+    {
+        Engine scratch;
+        SceneManager manager(scratch);
+        std::string error;
+        if (!manager.loadBuildFile(SceneManager::defaultBuildFile(), error))
+            problems.push_back(error);
+        AssetStore store;
+        SceneLoader loader(scratch, store);
+        LoadedScene loaded;
+        SceneLoadOptions options;
+        options.activate = false;
+        options.replaceCurrent = false;
+        loader.loadFile(file, options, loaded, problems);
+    }
+    if (problems.empty()) return true;
+    for (auto& p : problems)
+        std::printf("%s\n", oneLine(p).c_str());
+    std::fflush(stdout);
+    say(std::to_string(problems.size()) + " problem(s) in " + file + "; no window opened");
+    return false;
+}
+
+render::WindowOptions windowOptions(const PlayOptions& o) {
+    render::WindowOptions w;
+    w.width = o.width;
+    w.height = o.height;
+    w.fullscreen = o.fullscreen;
+    return w;
+}
+
+bool finish(const PlayOptions& o, const render::PlayLoop& loop) {
+    if (o.screenshot.empty()) return true;
+    std::string error;
+    if (!loop.screenshot(o.screenshot, error)) {
+        say("no screenshot: " + error);
+        return false;
+    }
+    return true;
+}
+
+int playScene(const PlayOptions& o) {
+    std::string error;
+    const std::string file = startFile(o.scene, 0, nullptr, error);
+    if (file.empty()) {
+        say(error);
+        return 2;
+    }
+    if (!sceneIsSound(file)) return 1;
+
+    render::PlayLoop loop;
+    if (!loop.open(windowOptions(o), error)) {
+        say(error);
+        return 2;
+    }
+    const std::string store = o.prefsPath.empty() ? userStore() : o.prefsPath;
+    PrefStore::use(store.empty() ? PrefStore::memory() : PrefStore::openFile(store));
+    if (o.chapter >= 0) PrefStore::setInt("chapter", o.chapter);
+
+    int code = 0;
+    {
+        Engine engine;
+        auto& scenes = engine.service<SceneManager>();
+        if (!scenes.loadBuildFile(SceneManager::defaultBuildFile(), error)) {
+            say(error);
+            return 2;
+        }
+        const std::string name = o.scene.empty() ? scenes.buildList().front().name : o.scene;
+        if (!scenes.loadNow(name, error)) {
+            say(error);
+            return 1;
+        }
+        if (!loop.attach(engine, true, error)) {
+            say(error);
+            return 2;
+        }
+        while (loop.frame())
+            if (o.frames > 0 && loop.framesShown() >= o.frames) break;
+        if (!finish(o, loop)) code = 2;
+        loop.detach();
+    }
+    PrefStore::use(nullptr);
+    return code;
+}
+
+int playScenario(const PlayOptions& o) {
+    if (!o.prefsPath.empty() || o.chapter >= 0) {
+        say("--prefs and --chapter do not go with --scenario: the scenario sets its own store");
+        return 2;
+    }
+    std::ifstream in(o.scenario, std::ios::binary);
+    std::error_code ec;
+    if (!in || fs::is_directory(o.scenario, ec)) {
+        say(o.scenario + ": no such scenario file");
+        return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json doc;
+    Scenario sc;
+    sc.file = o.scenario;
+    sc.dir = fs::path(o.scenario).parent_path().string();
+    std::string error;
+    if (!parseJsonText(text.str(), doc, error) || !parseScenario(doc, sc, error)) {
+        say(o.scenario + ": " + error);
+        return 2;
+    }
+    const std::string file = startFile(sc.start.value_or(""), sc.startIndex,
+                                       sc.customBuild ? &sc.buildFiles : nullptr, error);
+    if (file.empty()) {
+        say(o.scenario + ": " + error);
+        return 2;
+    }
+    if (!sceneIsSound(file)) return 1;
+
+    render::PlayLoop loop;
+    if (!loop.open(windowOptions(o), error)) {
+        say(error);
+        return 2;
+    }
+    loop.setFeedInput(false);
+    RunSettings settings;
+    bool attached = false;
+    settings.setup = [&](Engine& engine) {
+        attached = loop.attach(engine, false, error);
+        if (!attached) say(error);
+    };
+    settings.afterFrame = [&] {
+        if (!attached) return false;
+        const bool open = loop.present();
+        return open && !(o.frames > 0 && loop.framesShown() >= o.frames);
+    };
+    settings.teardown = [&] { loop.detach(); };
+    int code = runScenarioFile(o.scenario, settings);
+    if (!attached && code == RunOk) code = RunError;
+    if (!finish(o, loop) && code == RunOk) code = RunError;
+    return code;
+}
+
+#endif
+
+} // namespace
+
+int playGame(const PlayOptions& options) {
+#ifdef TETHER_HAS_WINDOW
+    return options.scenario.empty() ? playScene(options) : playScenario(options);
+#else
+    (void)options;
+    say("this build has no window");
+    return 2;
+#endif
+}
+
 } // namespace tether::app

@@ -110,6 +110,7 @@ class Run {
         // Leave nothing of this run behind for the next one in the same process,
         // and print nothing of the teardown (onDestroy hooks may log).
         m_trace.mute();
+        if (m_settings.teardown) m_settings.teardown();
         InputFeed::reset();
         m_engine.reset();
         PrefStore::use(nullptr);
@@ -123,6 +124,7 @@ class Run {
         std::string error;
         if (!setUp(error)) return fail(error);
         for (const Step& step : m_sc.steps) {
+            if (m_closed) break;
             bool ok = false;
             try {
                 ok = runStep(step, error);
@@ -226,11 +228,13 @@ class Run {
     }
 
     void stepFrame() {
+        if (m_closed) return;
         m_engine->step(m_sc.dt);
         // A key tapped before this frame goes up in the next one.
         for (const std::string& key : m_taps)
             InputFeed::keyUp(key);
         m_taps.clear();
+        if (m_settings.afterFrame && !m_settings.afterFrame()) m_closed = true;
     }
 
     GameObject* object(const Step& step, std::string& error) {
@@ -512,6 +516,7 @@ class Run {
     Vec2 m_pointer{0};
     bool m_expectFailed = false;
     bool m_stopped = false; // a helper failed: the run ends after its step
+    bool m_closed = false;  // the window was closed: the run ends there
     Fingers m_fingers;
 };
 

@@ -22,6 +22,11 @@ struct RunSettings {
     /// and make objects in code here instead.
     bool loadScenes = true;
     std::function<void(Engine&)> setup;
+    /// Called after every frame (the window shows it here); returning false
+    /// ends the run there, as a success (the window was closed).
+    std::function<bool()> afterFrame;
+    /// Called once the steps are done, before the run's engine goes.
+    std::function<void()> teardown;
 };
 
 /// Exit codes of a run.

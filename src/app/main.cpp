@@ -6,6 +6,20 @@
 #include "app/Commands.h"
 #include "game/RegisterTypes.h"
 
+namespace {
+// "1280x720": a window size in pixels.
+bool parseSize(const std::string& s, int& width, int& height) {
+    int w = 0, h = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(s.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 64 ||
+        h < 64 || w > 16384 || h > 16384)
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
+} // namespace
+
 int main(int argc, char** argv) {
     using namespace tether::app;
     CLI::App cli{"Tether: a first-person horror puzzle game"};
@@ -28,13 +42,23 @@ int main(int argc, char** argv) {
     PlayOptions play;
     auto* playCmd = cli.add_subcommand("play", "Play in a window");
     playCmd->add_option("--scene", play.scene, "Scene to start in (default: build index 0)");
+    playCmd->add_option("--chapter", play.chapter, "Store this chapter before starting (0..6)")
+        ->check(CLI::Range(0, 6));
     playCmd->add_option("--prefs", play.prefsPath, "Progress store file");
-    playCmd->add_option("--width", play.width, "Window width");
-    playCmd->add_option("--height", play.height, "Window height");
-    playCmd->add_option("--frames", play.frames, "Quit after this many frames");
+    std::string size;
+    playCmd->add_option("--size", size, "Window size in pixels, WxH (default 1280x720)")
+        ->check([](const std::string& s) -> std::string {
+            int w = 0, h = 0;
+            return parseSize(s, w, h) ? "" : "expected WxH, each 64 to 16384, e.g. 1280x720";
+        });
+    playCmd->add_flag("--fullscreen", play.fullscreen, "Start fullscreen (F11 toggles)");
+    playCmd->add_option("--frames", play.frames, "Quit after this many frames")
+        ->check(CLI::NonNegativeNumber);
     playCmd->add_option("--screenshot", play.screenshot, "Save the last frame as PNG");
+    playCmd->add_option("--scenario", play.scenario, "Drive the window run by a scenario's steps");
 
     CLI11_PARSE(cli, argc, argv);
+    if (!size.empty()) parseSize(size, play.width, play.height);
     try {
         tether::registerAllTypes();
         if (*runCmd) return runScenario(run);

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/gfx/Camera.h"
+#include "platform/gfx/Light.h"
 #include "platform/gfx/LineRenderer.h"
 #include "platform/gfx/MeshRenderer.h"
 #include "platform/gfx/RenderAssets.h"
@@ -63,13 +64,15 @@ void registerPlatformTypes(TypeRegistry& r) {
     // Render data (drawn by the window; runs keep the values only).
     r.enumeration<PrimitiveShape>(
         "PrimitiveShape",
-        {{"box", 0}, {"sphere", 1}, {"capsule", 2}, {"cylinder", 3}, {"plane", 4}});
+        {{"box", 0}, {"sphere", 1}, {"capsule", 2}, {"cylinder", 3}, {"plane", 4}, {"quad", 5}});
     r.asset<Sprite>("Sprite");
     r.asset<RenderTexture>("RenderTexture");
     r.asset<Material>("Material");
     r.component<Camera>("Camera");
     r.component<MeshRenderer>("MeshRenderer");
     r.component<LineRenderer>("LineRenderer");
+    r.enumeration<LightType>("LightType", {{"point", 0}, {"spot", 1}, {"directional", 2}});
+    r.component<Light>("Light");
 
     // Audio.
     r.asset<AudioClip>("AudioClip");
@@ -77,6 +80,16 @@ void registerPlatformTypes(TypeRegistry& r) {
 
     // UI widgets.
     r.enumeration<RenderMode>("RenderMode", {{"overlay", 0}, {"camera", 1}});
+    r.enumeration<TextAnchor>("TextAnchor", {{"upperLeft", 0},
+                                             {"upperCenter", 1},
+                                             {"upperRight", 2},
+                                             {"middleLeft", 3},
+                                             {"middleCenter", 4},
+                                             {"middleRight", 5},
+                                             {"lowerLeft", 6},
+                                             {"lowerCenter", 7},
+                                             {"lowerRight", 8}});
+    r.enumeration<HorizontalWrapMode>("HorizontalWrapMode", {{"wrap", 0}, {"overflow", 1}});
     r.component<Canvas>("Canvas");
     r.component<RectTransform>("RectTransform");
     r.component<CanvasGroup>("CanvasGroup");

@@ -27,6 +27,9 @@ Camera* Camera::main() {
 
 void Camera::reflect(TypeBuilder<Camera>& t) {
     t.field("fieldOfView", &Camera::fieldOfView)
+        .field("nearClipPlane", &Camera::nearClipPlane)
+        .field("farClipPlane", &Camera::farClipPlane)
+        .field("backgroundColor", &Camera::backgroundColor)
         .field("targetTexture", &Camera::targetTexture)
         .property("isActive", &Camera::isActive);
 }

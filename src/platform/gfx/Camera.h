@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace tether {
 
@@ -11,7 +12,10 @@ class RenderTexture;
 /// texture. A camera is active while it is enabled on an active object.
 class Camera : public Component {
   public:
-    float fieldOfView = 60; // vertical, degrees
+    float fieldOfView = 60;     // vertical, degrees
+    float nearClipPlane = 0.1f; // scene units
+    float farClipPlane = 200;
+    Color backgroundColor{0, 0, 0, 1}; // what the view is cleared to
     RenderTexture* targetTexture = nullptr;
 
     bool isActive() const { return isActiveAndEnabled(); }

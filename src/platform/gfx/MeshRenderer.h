@@ -8,7 +8,10 @@ template <class T>
 class TypeBuilder;
 class Material;
 
-enum class PrimitiveShape { Box, Sphere, Capsule, Cylinder, Plane };
+/// Unit-sized shapes about the object's origin: box, sphere and quad 1 wide,
+/// capsule and cylinder 2 tall and 1 wide (upright), plane 10 x 10 facing up,
+/// quad facing -z (towards a camera looking along +z).
+enum class PrimitiveShape { Box, Sphere, Capsule, Cylinder, Plane, Quad };
 
 /// Draws a primitive shape in a material's colour. The colour comes from the
 /// shared `sharedMaterial` asset when one is named, else from `color`. Code

@@ -553,6 +553,8 @@ bool SceneLoader::load(const json& doc, const std::string& label, const std::str
                 problems.push_back(label + ": scene: expected a string");
         } else if (k == "navmesh") {
             readNavmesh(it.value(), label, out.navmesh, problems);
+        } else if (k == "environment") {
+            readEnvironment(it.value(), label, out.environment, problems);
         } else if (k != "assets" && k != "objects") {
             problems.push_back(label + ": unknown key \"" + k + "\"");
         }

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/gfx/Environment.h"
+
 namespace tether {
 
 class AssetStore;
@@ -39,6 +41,7 @@ struct LoadedScene {
     /// The scene's own assets read by this load, each with its place
     /// ("file: asset Name"), kept even when a check builds nothing.
     std::vector<std::pair<std::string, DataAsset*>> assets;
+    EnvironmentSettings environment;
 };
 
 /// Reads scene data (docs/scene-format.md) into the engine. All or nothing: a

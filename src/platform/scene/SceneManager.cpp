@@ -189,6 +189,7 @@ bool SceneManager::loadNow(std::string_view name, std::string& error) {
     }
     m_active = entry.name;
     m_navmesh = loaded.navmesh;
+    m_environment = loaded.environment;
     if (m_onLoaded) m_onLoaded(m_active);
     return true;
 }

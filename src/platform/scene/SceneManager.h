@@ -60,6 +60,8 @@ class SceneManager : public System {
     int activeSceneIndex() const;
     /// The loaded scene's navigation settings.
     const NavmeshSettings& navmesh() const { return m_navmesh; }
+    /// The loaded scene's ambient light and fog, for the window.
+    const EnvironmentSettings& environment() const { return m_environment; }
     AssetStore& assets() { return m_assets; }
 
     /// Called after each load with the scene's name (the trace's `scene` line).
@@ -79,6 +81,7 @@ class SceneManager : public System {
     bool m_hasPending = false;
     std::vector<std::string> m_problems;
     NavmeshSettings m_navmesh;
+    EnvironmentSettings m_environment;
     std::function<void(const std::string&)> m_onLoaded;
     SceneManager* m_previous = nullptr;
 };

@@ -32,6 +32,8 @@ void Button::onPointerUp(Vec2 screenPosition) {
 void Button::reflect(TypeBuilder<Button>& t) {
     t.field("interactable", &Button::interactable)
         .event("onClick", &Button::onClick)
+        .field("pressedColor", &Button::pressedColor)
+        .property("isPressed", &Button::isPressed)
         .property("acceptsPress", &Button::acceptsPress);
 }
 

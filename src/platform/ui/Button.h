@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/reflect/SceneEvent.h"
 #include "platform/ui/PointerHandler.h"
 
@@ -17,6 +18,12 @@ class Button : public Component, public PointerHandler {
   public:
     bool interactable = true;
     SceneEvent onClick;
+    /// Multiplies the colour of the graphics on the button while a pointer
+    /// holds it down.
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+
+    /// A pointer went down on the button and has not come up yet.
+    bool isPressed() const { return m_pointerDown; }
 
     /// Whether a press would reach the button now.
     bool acceptsPress() const;

@@ -6,7 +6,10 @@
 namespace tether {
 
 void Text::reflect(TypeBuilder<Text>& t) {
-    t.field("text", &Text::text).field("fontSize", &Text::fontSize);
+    t.field("text", &Text::text)
+        .field("fontSize", &Text::fontSize)
+        .field("alignment", &Text::alignment)
+        .field("horizontalOverflow", &Text::horizontalOverflow);
 }
 
 } // namespace tether

@@ -1,0 +1,129 @@
+// The 3D world in the window: shapes, clipping planes, light and fog,
+// batching, cables and ropes.
+#include "RenderFixture.h"
+
+namespace tether::testing {
+namespace {
+
+// A camera at z = -3 looking along +z at the origin, on black, with the
+// given environment and objects (JSON object texts, comma-separated).
+std::string
+world(const std::string& objects,
+      const std::string& environment = R"({"ambientColor": [1, 1, 1], "fogDensity": 0})",
+      const std::string& camera = R"("fieldOfView": 60)") {
+    return R"({"scene": "Scene", "environment": )" + environment + R"(, "objects": [
+        {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -3],
+         "components": [{"type": "Camera", "fields": {)" +
+           camera + R"(}}]})" + (objects.empty() ? "" : ", " + objects) + "]}";
+}
+
+std::string shape(const std::string& name, const std::string& kind, const std::string& position,
+                  const std::string& color, const std::string& extra = "") {
+    return R"({"name": ")" + name + R"(", "position": )" + position + extra +
+           R"(, "components": [{"type": "MeshRenderer", "fields": {"shape": ")" + kind +
+           R"(", "color": )" + color + "}}]}";
+}
+
+using WorldTest = RenderTest;
+
+TEST_F(WorldTest, EachShapeInFrontOfTheCameraFillsTheCentreInItsColour) {
+    struct Case {
+        const char* shape;
+        const char* extra; // turns the plane to face the camera
+    };
+    const Case cases[] = {
+        {"box", ""},     {"sphere", ""},
+        {"capsule", ""}, {"cylinder", ""},
+        {"quad", ""},    {"plane", R"(, "rotation": [-90, 0, 0], "scale": [0.1, 0.1, 0.1])"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const Frame f = draw(world(shape("Thing", c.shape, "[0, 0, 0]", "[1, 0, 0]", c.extra)));
+        EXPECT_TRUE(isRed(f.centre())) << f.centre();
+        EXPECT_TRUE(isDark(f.at(2, 2))) << "the corner shows the background: " << f.at(2, 2);
+    }
+}
+
+TEST_F(WorldTest, ClippingPlanesAndBackgroundComeFromTheCamera) {
+    struct Case {
+        const char* name;
+        const char* camera;
+        bool boxSeen;
+    };
+    const Case cases[] = {
+        {"within the planes", R"("nearClipPlane": 0.1, "farClipPlane": 10)", true},
+        {"beyond the far plane", R"("nearClipPlane": 0.1, "farClipPlane": 2)", false},
+        {"nearer than the near plane", R"("nearClipPlane": 5, "farClipPlane": 10)", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Frame f = draw(world(shape("Box", "box", "[0, 0, 0]", "[1, 0, 0]"),
+                                   R"({"ambientColor": [1, 1, 1], "fogDensity": 0})",
+                                   std::string(c.camera) + R"(, "backgroundColor": [0, 1, 0])"));
+        EXPECT_EQ(isRed(f.centre()), c.boxSeen) << f.centre();
+        EXPECT_TRUE(isGreen(f.at(2, 2))) << f.at(2, 2);
+    }
+}
+
+TEST_F(WorldTest, DarknessFogAndTheFlashlight) {
+    const std::string box = shape("Box", "box", "[0, 0, 0]", "[1, 1, 1]");
+    // A spot light on the camera object, shining where it looks.
+    const std::string flashlight = R"({"name": "Flashlight", "position": [0, 0, -3],
+        "components": [{"type": "Light", "fields": {"type": "spot", "intensity": 2, "range": 20, "spotAngle": 40}}]})";
+    const std::string dark = R"({"ambientColor": [0, 0, 0], "fogDensity": 0})";
+
+    const Frame unlit = draw(world(box, dark));
+    EXPECT_TRUE(isDark(unlit.centre())) << "no light: " << unlit.centre();
+
+    const Frame lit = draw(world(box + ", " + flashlight, dark));
+    EXPECT_GT(lit.centre().r, 120) << "in the flashlight: " << lit.centre();
+    EXPECT_EQ(lit.stats.lights, 1);
+
+    const Frame foggy =
+        draw(world(box, R"({"ambientColor": [1, 1, 1], "fogColor": [0, 0, 1], "fogDensity": 3})"));
+    EXPECT_TRUE(isBlue(foggy.centre())) << "swallowed by the fog: " << foggy.centre();
+}
+
+TEST_F(WorldTest, DrawCallsGrowWithMeshesNotObjects) {
+    auto boxes = [](int n, const char* kind) {
+        std::string s;
+        for (int i = 0; i < n; ++i)
+            s += (i ? ", " : "") + shape("S" + std::to_string(i), kind,
+                                         "[" + std::to_string(i % 10 - 5) + ", " +
+                                             std::to_string(i / 10 - 3) + ", 4]",
+                                         i % 2 ? "[1, 0, 0]" : "[0, 1, 0]");
+        return s;
+    };
+    const Frame one = draw(world(boxes(1, "box")));
+    const Frame many = draw(world(boxes(60, "box")));
+    EXPECT_EQ(many.stats.instances, 60);
+    EXPECT_EQ(many.stats.drawCalls, one.stats.drawCalls);
+    const Frame twoMeshes =
+        draw(world(boxes(60, "box") + ", " + shape("Ball", "sphere", "[0, 0, 0]", "[1, 1, 1]")));
+    EXPECT_EQ(twoMeshes.stats.drawCalls, one.stats.drawCalls + 1);
+}
+
+TEST_F(WorldTest, ABlueCableFromTheLowerLeftIsBlueThere) {
+    // From the lower left corner of the view towards its centre.
+    const std::string cable = R"({"name": "Cable", "components": [{"type": "LineRenderer",
+        "fields": {"positions": [[-2.2, -1.1, 0], [0, 0, 0]], "width": 0.15, "color": [0, 0, 1]}}]})";
+    const Frame f = draw(world(cable));
+    // The first point is at pixel (46, 147) of 320 x 180 (60 degrees tall,
+    // 3 units away); a quarter of the way along the cable from there:
+    const Rgb p = f.at(74, 133);
+    EXPECT_TRUE(isBlue(p)) << p;
+    EXPECT_TRUE(isDark(f.at(300, 10))) << "the rest stays clear";
+}
+
+TEST_F(WorldTest, TheRopeIsDrawnOnlyWithinItsClipRange) {
+    // A rope straight across the view, drawn from 0 to 0.5: the left half.
+    const std::string rope = R"({"name": "Rope", "components": [
+        {"type": "SplineComputer", "fields": {"points": [[-2, 0, 0], [0, 0, 0], [2, 0, 0]]}},
+        {"type": "SplineRenderer", "fields": {"spline": {"ref": "/Rope", "type": "SplineComputer"},
+         "clipFrom": 0, "clipTo": 0.5, "width": 0.2, "color": [0, 1, 0]}}]})";
+    const Frame f = draw(world(rope));
+    EXPECT_TRUE(isGreen(f.at(100, 90))) << f.at(100, 90);
+    EXPECT_TRUE(isDark(f.at(220, 90))) << "beyond clipTo: " << f.at(220, 90);
+}
+
+} // namespace
+} // namespace tether::testing
