@@ -18,7 +18,8 @@ const char* const kFontFiles[] = {
 } // namespace
 
 TextCache::TextCache() {
-    m_ready = TTF_WasInit() || TTF_Init() == 0;
+    // Counted by SDL_ttf: each cache holds the library open for itself.
+    m_ready = TTF_Init() == 0;
     if (!m_ready) Log::error(std::string("Text cannot be drawn: ") + TTF_GetError());
 }
 

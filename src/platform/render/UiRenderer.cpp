@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -37,15 +36,6 @@ GLuint makeTexture(int w, int h, const uint8_t* rgba) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return t;
-}
-
-// Image files are named relative to content/ and stay inside it.
-bool insideContent(const std::string& file) {
-    const std::filesystem::path p(file);
-    if (p.is_absolute()) return false;
-    for (const auto& part : p)
-        if (part == "..") return false;
-    return true;
 }
 
 } // namespace
@@ -137,11 +127,11 @@ GLuint UiRenderer::spriteTexture(const Sprite* sprite) {
         // rectangle of the image's colour.
         Pixels pixels;
         std::string error;
-        const std::string path = contentRoot() + "/" + sprite->file;
+        const std::string path = contentFile(sprite->file);
         if (sprite->file.empty())
             Log::error("Sprite " + sprite->assetName() +
                        " names no image file; drawn as a rectangle");
-        else if (!insideContent(sprite->file))
+        else if (!isContentPath(sprite->file))
             Log::error("Sprite " + sprite->assetName() + ": " + sprite->file +
                        " is not a file under content/; drawn as a rectangle");
         else if (!readImage(path, pixels, error))
