@@ -13,6 +13,7 @@
 #include "support/BenchMain.h"
 
 #include "platform/core/Engine.h"
+#include "platform/nav/NavMeshSystem.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/scene/SceneManager.h"
 #include "player/Joystick.h"
@@ -55,6 +56,9 @@ void BM_WalkChapter1Frame(benchmark::State& state) {
     stick->onPointerDown(centre + Vec2(-50, 0));
     engine.stepFrames(30, 0.02);
 
+    GameObject* player = engine.findPath("/PlayerRig/Player");
+    Vec3 last = player->transform().position();
+    double walked = 0;
     std::vector<double> frameMicros;
     frameMicros.reserve(1 << 20);
     long allocations = 0;
@@ -66,6 +70,9 @@ void BM_WalkChapter1Frame(benchmark::State& state) {
         engine.step(0.02);
         const auto t1 = std::chrono::steady_clock::now();
         allocations += tether::bench::allocationCount() - before;
+        const Vec3 now = player->transform().position();
+        walked += glm::length(now - last);
+        last = now;
         if (frameMicros.size() < frameMicros.capacity())
             frameMicros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     }
@@ -74,11 +81,28 @@ void BM_WalkChapter1Frame(benchmark::State& state) {
     state.counters["p99_us"] = benchmark::Counter(p99);
     state.counters["allocs_per_frame"] = benchmark::Counter(
         static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    // Proof that the frames measured are frames of walking (5 m/s at half stick).
+    state.counters["walked_m_per_frame"] =
+        benchmark::Counter(walked / static_cast<double>(state.iterations()));
     stick->onPointerUp(centre);
     PrefStore::use(nullptr);
 }
 
+/// The same with the navigation mesh baked from the loaded building.
+void BM_LoadGameSceneAndBake(benchmark::State& state) {
+    PrefStore::use(nullptr);
+    Engine engine;
+    SceneManager& manager = engine.service<SceneManager>();
+    for (auto _ : state) {
+        loadGame(engine, manager);
+        NavMeshSystem::of(engine).bake();
+    }
+    state.counters["polygons"] = NavMeshSystem::of(engine).polygonCount();
+    PrefStore::use(nullptr);
+}
+
 BENCHMARK(BM_LoadGameScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadGameSceneAndBake)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkChapter1Frame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
