@@ -17,6 +17,7 @@
 #include "platform/scene/SceneManager.h"
 
 #ifdef TETHER_HAS_WINDOW
+#include "platform/audio/SdlMixerOutput.h"
 #include "platform/render/PlayLoop.h"
 #endif
 
@@ -140,9 +141,13 @@ int playScene(const PlayOptions& o) {
     PrefStore::use(store.empty() ? PrefStore::memory() : PrefStore::openFile(store));
     if (o.chapter >= 0) PrefStore::setInt("chapter", o.chapter);
 
+    // Sound: without a device one warning, then silent play.
+    SdlMixerOutput sound;
+    sound.open();
     int code = 0;
     {
         Engine engine;
+        setAudioOutput(engine, &sound); // before the first scene, so its sounds are heard
         auto& scenes = engine.service<SceneManager>();
         if (!scenes.loadBuildFile(SceneManager::defaultBuildFile(), error)) {
             say(error);
@@ -161,6 +166,7 @@ int playScene(const PlayOptions& o) {
             if (o.frames > 0 && loop.framesShown() >= o.frames) break;
         if (!finish(o, loop)) code = 2;
         loop.detach();
+        setAudioOutput(engine, nullptr);
     }
     PrefStore::use(nullptr);
     return code;
@@ -202,9 +208,14 @@ int playScenario(const PlayOptions& o) {
         return 2;
     }
     loop.setFeedInput(false);
+    SdlMixerOutput sound;
+    sound.open();
     RunSettings settings;
     bool attached = false;
+    Engine* played = nullptr;
     settings.setup = [&](Engine& engine) {
+        played = &engine;
+        setAudioOutput(engine, &sound);
         attached = loop.attach(engine, false, error);
         if (!attached) say(error);
     };
@@ -213,7 +224,10 @@ int playScenario(const PlayOptions& o) {
         const bool open = loop.present();
         return open && !(o.frames > 0 && loop.framesShown() >= o.frames);
     };
-    settings.teardown = [&] { loop.detach(); };
+    settings.teardown = [&] {
+        loop.detach();
+        if (played) setAudioOutput(*played, nullptr);
+    };
     int code = runScenarioFile(o.scenario, settings);
     if (!attached && code == RunOk) code = RunError;
     if (!finish(o, loop) && code == RunOk) code = RunError;

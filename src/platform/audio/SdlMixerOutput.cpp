@@ -10,6 +10,7 @@
 #include <SDL_mixer.h>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/ClipFile.h"
 #include "platform/core/Log.h"
 #include "platform/scene/ContentRoot.h"
 
@@ -32,19 +33,23 @@ struct SdlMixerOutput::State {
         return -1;
     }
 
+    // The file's sound, read on first use; null when it cannot be played
+    // (said once). Without a device the file is still looked at, so that a
+    // missing clip is the same one error with or without sound.
     Mix_Chunk* chunkOf(const AudioClip& clip) {
         if (auto it = chunks.find(clip.file); it != chunks.end()) return it->second;
         Mix_Chunk* chunk = nullptr;
+        std::string why;
+        ClipFileInfo info;
         if (!isContentPath(clip.file)) {
-            Log::error("audio: clip \"" + clip.assetName() + "\": \"" + clip.file +
-                       "\" is not a file of the content folder; it stays silent");
-        } else {
-            const std::string path = contentFile(clip.file);
-            chunk = Mix_LoadWAV(path.c_str());
-            if (!chunk)
-                Log::error("audio: clip \"" + clip.assetName() + "\": \"" + clip.file +
-                           "\" cannot be played (" + Mix_GetError() + "); it stays silent");
+            why = "is not a file of the content folder";
+        } else if (readClipFileInfo(contentFile(clip.file), info, why) && open) {
+            chunk = Mix_LoadWAV(contentFile(clip.file).c_str());
+            if (!chunk) why = std::string("cannot be played (") + Mix_GetError() + ")";
         }
+        if (!why.empty())
+            Log::error("audio: clip \"" + clip.assetName() + "\": \"" + clip.file + "\" " + why +
+                       "; it stays silent");
         chunks.emplace(clip.file, chunk);
         return chunk;
     }
@@ -105,7 +110,7 @@ bool SdlMixerOutput::isOpen() const {
 }
 
 int SdlMixerOutput::start(const AudioClip& clip, bool loop, float gain) {
-    if (!m->open || clip.file.empty()) return 0;
+    if (clip.file.empty()) return 0;
     Mix_Chunk* chunk = m->chunkOf(clip);
     if (!chunk) return 0;
     const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);

@@ -9,8 +9,9 @@ namespace tether {
 /// The window's sound: SDL2_mixer plays the clips' files (WAV and Ogg
 /// Vorbis) on a fixed set of channels. Each file is read the first time a
 /// clip naming it plays and kept until close. Without a sound device, open()
-/// logs one warning and every play is silent; a file that cannot be played
-/// is one error the first time it is asked for, then silence for it.
+/// logs one warning and every play is silent; a file that is missing or
+/// cannot be played is one error the first time it is asked for (with or
+/// without a device), then silence for it.
 /// Only `tether play` links this; headless runs never open a device.
 class SdlMixerOutput : public AudioOutput {
   public:

@@ -91,8 +91,10 @@ TEST_F(SoundTest, AClipThatCannotBePlayedIsOneErrorThenSilence) {
         const char* file;
         const char* error;
     } cases[] = {
-        {"audio/missing.ogg", "audio: clip \"Audio/Bad\": \"audio/missing.ogg\" cannot be played"},
-        {"audio/noise.ogg", "audio: clip \"Audio/Bad\": \"audio/noise.ogg\" cannot be played"},
+        {"audio/missing.ogg",
+         "audio: clip \"Audio/Bad\": \"audio/missing.ogg\" cannot be read; it stays silent"},
+        {"audio/noise.ogg", "audio: clip \"Audio/Bad\": \"audio/noise.ogg\" is not a WAV or Ogg "
+                            "Vorbis file; it stays silent"},
     };
     ASSERT_TRUE(out.open());
     setAudioOutput(engine, &out);
@@ -109,7 +111,7 @@ TEST_F(SoundTest, AClipThatCannotBePlayedIsOneErrorThenSilence) {
         }
         EXPECT_TRUE(a.isPlaying()) << c.file; // its clock runs as headless
         ASSERT_EQ(errors(), 1) << c.file;
-        EXPECT_EQ(log.lines[0].text.rfind(c.error, 0), 0u) << log.lines[0].text;
+        EXPECT_EQ(log.lines[0].text, c.error);
         EXPECT_EQ(out.voicesPlaying(), 0) << c.file;
         setAudioOutput(engine, nullptr); // `bad` goes before the sources' plays
         engine.destroyImmediate(a.gameObject());
@@ -130,14 +132,22 @@ TEST_F(SoundTest, NoDeviceIsOneWarningThenSilentPlay) {
     EXPECT_EQ(log.lines[0].level, LogLevel::Warning);
     EXPECT_EQ(log.lines[0].text.rfind("audio: no sound device (", 0), 0u) << log.lines[0].text;
 
+    // A missing clip is the same one error as with a device.
     setAudioOutput(engine, &out);
+    AudioClip gone;
+    fill(gone, "Audio/Gone", "audio/no_such_clip.ogg", 0.5f);
     auto& s = source("Speaker", drone);
-    s.Play();
-    stepFrames(10);
+    for (int i = 0; i < 3; ++i) {
+        s.Play();
+        s.PlayOneShot(&gone);
+        stepFrames(10);
+    }
     EXPECT_TRUE(s.isPlaying());
     EXPECT_EQ(out.voicesPlaying(), 0);
-    EXPECT_EQ(out.clipsLoaded(), 0);
-    EXPECT_EQ(log.lines.size(), 1u);
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.lines[1].text,
+              "audio: clip \"Audio/Gone\": \"audio/no_such_clip.ogg\" cannot be read; it stays "
+              "silent");
 }
 
 } // namespace
