@@ -1,6 +1,7 @@
 #include "platform/scene/SceneLoader.h"
 
 #include <cmath>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -33,14 +34,24 @@ struct PathHash {
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
+/// Where problems are placed: "file" then the object's path; inside an
+/// instance "file: /Level/Door3 (prefab Door/Locked, .../Door/Locked.json)"
+/// then the path from the instance on ("/Door3/Key"), so `base` is "/Level".
+struct ProblemPlace {
+    std::string label;
+    std::string base;
+    std::string_view within(std::string_view path) const {
+        return path.substr(0, base.size()) == base ? path.substr(base.size()) : path;
+    }
+};
+
 /// A component built from scene data, waiting for its fields.
 struct PendingComponent {
     Component* component;
     const TypeInfo* type;
     const json* entry;
     std::string where; // "file: /Path: Type"
-    std::string label; // "file", or "file: /Instance (prefab ...)" inside an instance
-    std::string base;  // the part of object paths the label stands for
+    const ProblemPlace* place;
 };
 
 struct PendingAsset {
@@ -188,11 +199,12 @@ class Builder {
     Builder(Engine& engine, const std::string& label, LoadResolver& resolver,
             const std::vector<PrefabExpander::Instance>& instances,
             std::vector<std::string>& problems)
-        : m_engine(engine), m_scene(label), m_place{label, {}}, m_resolver(resolver),
-          m_instances(instances), m_problems(problems) {}
+        : m_engine(engine), m_scene(label), m_places{{label, {}}}, m_place(&m_places.front()),
+          m_resolver(resolver), m_instances(instances), m_problems(problems) {}
 
     void problem(const std::string& where, const std::string& what) {
-        m_problems.push_back(m_place.label + ": " + m_place.within(where) + ": " + what);
+        m_problems.push_back(m_place->label + ": ");
+        m_problems.back().append(m_place->within(where)).append(": ").append(what);
     }
 
     void buildObjects(const json& list, Transform* parent, const std::string& parentPath, int depth,
@@ -216,17 +228,6 @@ class Builder {
     std::vector<PendingComponent> components;
 
   private:
-    /// Where problems are placed: inside an instance, "file: /Level/Door3
-    /// (prefab Door/Locked, .../Door/Locked.json)" then the path from the
-    /// instance on ("/Door3/Key"), so `base` is "/Level".
-    struct Place {
-        std::string label;
-        std::string base;
-        std::string within(const std::string& path) const {
-            return path.compare(0, base.size(), base) == 0 ? path.substr(base.size()) : path;
-        }
-    };
-
     // The instances an expanded object is the root of, when its marks are
     // the expander's; null otherwise.
     const json* instanceMarks(const json& j) const {
@@ -246,21 +247,22 @@ class Builder {
         if (!marks) return buildPlainObject(j, parent, parentPath, index, depth, nullptr);
         // The innermost instance names the prefab file the object comes from.
         const PrefabExpander::Instance& inst = m_instances[(*marks)[0].get<size_t>()];
-        const Place outer = m_place;
+        const ProblemPlace* outer = m_place;
         const std::string outerScene = m_scene;
         if (inst.standaloneRoot) {
             // A prefab checked on its own stands for the scene.
             m_scene = inst.file;
-            m_place = {inst.file, parentPath};
+            m_places.push_back({inst.file, parentPath});
         } else {
             const auto n = j.find("name");
             const std::string name = n != j.end() && n->is_string()
                                          ? n->get<std::string>()
                                          : "[" + std::to_string(index) + "]";
-            m_place = {m_scene + ": " + parentPath + "/" + name + " (prefab " + inst.prefab + ", " +
-                           inst.file + ")",
-                       parentPath};
+            m_places.push_back({m_scene + ": " + parentPath + "/" + name + " (prefab " +
+                                    inst.prefab + ", " + inst.file + ")",
+                                parentPath});
         }
+        m_place = &m_places.back();
         GameObject* o = buildPlainObject(j, parent, parentPath, index, depth, marks);
         m_place = outer;
         m_scene = outerScene;
@@ -388,14 +390,15 @@ class Builder {
         }
         made.release();
         o.addComponent(std::unique_ptr<Component>(c), *type);
-        components.push_back({c, type, &entry,
-                              m_place.label + ": " + m_place.within(path) + ": " + typeName,
-                              m_place.label, m_place.base});
+        std::string where = m_place->label + ": ";
+        where.append(m_place->within(path)).append(": ").append(typeName);
+        components.push_back({c, type, &entry, std::move(where), m_place});
     }
 
     Engine& m_engine;
-    std::string m_scene; // the scene file (or the prefab checked on its own)
-    Place m_place;
+    std::string m_scene;               // the scene file (or the prefab checked on its own)
+    std::deque<ProblemPlace> m_places; // one per instance; components point at theirs
+    const ProblemPlace* m_place;
     LoadResolver& m_resolver;
     const std::vector<PrefabExpander::Instance>& m_instances;
     std::vector<std::string>& m_problems;
@@ -418,11 +421,10 @@ void validateComponent(const PendingComponent& p, std::vector<std::string>& prob
         t->validate(*p.component);
         // A line starts with the object's path; inside an instance the label
         // stands for its first part.
-        for (auto& line : capture.lines)
-            problems.push_back(p.label + ": " +
-                               (line.text.compare(0, p.base.size(), p.base) == 0
-                                    ? line.text.substr(p.base.size())
-                                    : line.text));
+        for (auto& line : capture.lines) {
+            problems.push_back(p.place->label + ": ");
+            problems.back().append(p.place->within(line.text));
+        }
         return;
     }
 }
