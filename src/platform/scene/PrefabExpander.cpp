@@ -48,7 +48,8 @@ struct RefRewriter {
     // True when the reference must go (standalone, a scene path).
     bool rewritePath(std::string& path) const {
         if (!path.empty() && path.front() == '/') return standalone;
-        if (path.find(PrefabExpander::kAnchorMark) != std::string::npos) return false;
+        // A mark already in the text is kept in the path, which then names
+        // no object: a file cannot point into another instance.
         path += PrefabExpander::kAnchorMark;
         path += std::to_string(anchor);
         return false;

@@ -4,6 +4,7 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneTestTypes.h"
 #include "support/EngineFixture.h"
+#include "support/JsonMutator.h"
 #include "support/TempDir.h"
 
 namespace tether::testing {
@@ -329,6 +330,48 @@ TEST_F(ScenePrefabsTest, APrefabCheckedOnItsOwn) {
     EXPECT_EQ(engine.objectCount(), 1u);
     EXPECT_EQ(engine.roots().front(), &old);
     EXPECT_TRUE(creationLog().empty());
+}
+
+// Prefab files and instances written to break the expander: each load ends
+// in a scene or in one-line problems of this scene, never in a crash, a hang
+// or half a scene.
+TEST_F(ScenePrefabsTest, MutatedPrefabsAndInstancesLoadOrReportTheirProblems) {
+    const nlohmann::json door = nlohmann::json::parse(kDoor);
+    const nlohmann::json pair = nlohmann::json::parse(R"({"name": "Pair", "children": [
+        {"prefab": "Door/Locked", "name": "Left"},
+        {"prefab": "Door/Locked", "name": "Right", "overrides": {
+            "Key": {"components": {"TestRecorder": {"target": {"ref": "Left/Key"}}}}}}]})");
+    const nlohmann::json scene = nlohmann::json::parse(R"([
+        {"prefab": "Pair", "name": "P", "position": [1, 0, 0], "overrides": {
+            "Left/Key": {"active": false},
+            "Right": {"components": {"TestRecorder": {"count": 3, "part": {"length": 2}},
+                                     "TestRecorder[1]": {"peer": {"ref": "/Manager"}}}}},
+         "children": [{"name": "Extra", "components": [
+            {"type": "TestRecorder", "fields": {"target": "Left"}}]}]},
+        {"prefab": "Door/Locked"}])");
+    JsonMutator mutator(20261230);
+    for (int i = 0; i < 200; ++i) {
+        const int what = mutator.below(3);
+        prefab("Door/Locked", (what == 0 ? mutator.mutate(door) : door).dump());
+        prefab("Pair", (what == 1 ? mutator.mutate(pair) : pair).dump());
+        const nlohmann::json objects = what == 2 ? mutator.mutate(scene) : scene;
+        std::string list = objects.dump();
+        if (list.size() >= 2 && list.front() == '[') list = list.substr(1, list.size() - 2);
+        SCOPED_TRACE("case " + std::to_string(i) + ": " + std::to_string(what) + " " + list);
+        problems.clear();
+        if (load(list.empty() ? "{\"name\": \"X\"}" : list)) {
+            EXPECT_TRUE(problems.empty());
+            engine.unloadScene();
+        } else {
+            ASSERT_FALSE(problems.empty());
+            for (auto& p : problems) {
+                EXPECT_EQ(p.rfind("s.json: ", 0), 0u) << p;
+                EXPECT_EQ(p.find_first_of(std::string("\n\0\x1f", 3)), std::string::npos) << p;
+            }
+            EXPECT_EQ(engine.objectCount(), 0u) << "a refused scene leaves nothing behind";
+        }
+        if (HasFailure()) break;
+    }
 }
 
 } // namespace
