@@ -89,5 +89,6 @@ void BM_FocusSweep(benchmark::State& state) {
 
 } // namespace
 
+// The argument is the side of the field: 4 x 4 = 16 and 32 x 32 = 1,024 targets.
 BENCHMARK(BM_FocusSteady)->Arg(4)->Arg(16)->Arg(32);
 BENCHMARK(BM_FocusSweep)->Arg(4)->Arg(16)->Arg(32);

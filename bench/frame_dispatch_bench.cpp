@@ -1,6 +1,9 @@
 // Frame dispatch: a frame of 10,000 components with a per-frame hook against a
 // raw loop of virtual calls over the same components, and the heap
 // allocations of a steady-state frame (reported as a counter; it should be 0).
+// Also a frame of a scene full of things that never change (10,000 bare
+// objects and 10,000 static box colliders) against an empty scene: what
+// does not move should cost next to nothing.
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -13,6 +16,7 @@
 #include "game/RegisterTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/physics/BoxCollider.h"
 
 namespace {
 
@@ -59,7 +63,45 @@ void BM_RawVirtualLoop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+template <class Step>
+void measureFrames(benchmark::State& state, Step step) {
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = tether::bench::allocationCount();
+        step();
+        allocations += tether::bench::allocationCount() - before;
+    }
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+}
+
+void BM_EmptySceneFrame(benchmark::State& state) {
+    tether::Engine engine;
+    engine.step(0.02);
+    measureFrames(state, [&] { engine.step(0.02); });
+}
+
+void BM_StaticSceneryFrame(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    tether::Engine engine;
+    const int side = 100;
+    for (int i = 0; i < count; ++i) {
+        auto& bare = engine.createObject("Prop");
+        bare.transform().setPosition({(i % side) * 2.0f, 5, (i / side) * 2.0f});
+        auto& wall = engine.createObject("Wall");
+        wall.setActive(false);
+        wall.transform().setPosition({(i % side) * 2.0f, 0, (i / side) * 2.0f});
+        wall.addComponent<tether::BoxCollider>();
+        wall.setActive(true);
+    }
+    for (int i = 0; i < 10; ++i)
+        engine.step(0.02);
+    measureFrames(state, [&] { engine.step(0.02); });
+}
+
 BENCHMARK(BM_FrameDispatch)->Arg(10000);
+BENCHMARK(BM_EmptySceneFrame);
+BENCHMARK(BM_StaticSceneryFrame)->Arg(10000);
 BENCHMARK(BM_RawVirtualLoop)->Arg(10000);
 
 } // namespace

@@ -1,6 +1,8 @@
 // Physics costs: a ray cast through the engine against the same Bullet ray
-// test called directly on the same world, and contact delivery for many
-// triggers crossed by moving bodies, per fixed step.
+// test called directly on the same world, contact delivery for many
+// triggers crossed by moving bodies, and a fixed step of a level of static
+// colliders with a few moving bodies (the step should not grow with the
+// colliders that never move).
 #include <benchmark/benchmark.h>
 
 #include "support/BenchMain.h"
@@ -125,5 +127,57 @@ BENCHMARK(BM_TriggerDelivery)
     ->Arg(10000)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMicrosecond);
+
+// A level of N static boxes (walls and props that never move) around a clear
+// courtyard, where 10 dynamic bodies bounce on the floor and one kinematic
+// body that code moves every step circles them: the moving part is the same
+// whatever N is. One iteration is one frame of one fixed step.
+void BM_StaticLevelStep(benchmark::State& state) {
+    Log::setStderrFallback(false);
+    const int statics = static_cast<int>(state.range(0));
+    Engine e;
+    box(e, {0, -0.5f, 0}, {1000, 1, 1000}, false);
+    const int side = static_cast<int>(std::ceil(std::sqrt(statics + 64)));
+    int made = 1;
+    for (int i = 0; made < statics; ++i) {
+        const int gx = i % side - side / 2, gz = i / side - side / 2;
+        if (std::abs(gx) < 4 && std::abs(gz) < 4) continue; // the courtyard
+        box(e, {gx * 3.0f, 0.5f, gz * 3.0f}, {1, 1, 1}, false);
+        ++made;
+    }
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < 10; ++i) {
+        GameObject& o = e.createObject("Ball");
+        o.setActive(false);
+        o.transform().setPosition({i * 1.0f - 4.5f, 3.0f + i, 0.5f});
+        o.addComponent<SphereCollider>().radius = 0.3f;
+        o.addComponent<Rigidbody>();
+        o.setActive(true);
+        bodies.push_back(o.getComponent<Rigidbody>());
+    }
+    GameObject& mover = e.createObject("Mover");
+    mover.setActive(false);
+    mover.addComponent<SphereCollider>().radius = 0.4f;
+    mover.addComponent<Rigidbody>().setIsKinematic(true);
+    mover.setActive(true);
+    for (int warm = 0; warm < 100; ++warm)
+        e.step(0.02);
+    long frame = 0;
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = tether::bench::allocationCount();
+        const float t = static_cast<float>(frame++) * 0.02f;
+        mover.transform().setPosition({std::sin(t) * 6.0f, 0.5f, std::cos(t) * 6.0f});
+        // Keep the balls awake: a push now and then, as a game would.
+        if (frame % 50 == 0)
+            for (Rigidbody* b : bodies)
+                b->addForce({0, 4, 0}, ForceMode::VelocityChange);
+        e.step(0.02);
+        allocations += tether::bench::allocationCount() - before;
+    }
+    state.counters["allocs/step"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frame));
+}
+BENCHMARK(BM_StaticLevelStep)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

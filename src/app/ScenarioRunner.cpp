@@ -364,8 +364,11 @@ class Run {
         case StepKind::Set: {
             Object* t = target(step, error);
             LiveResolver resolver;
-            return t && setFieldPath(*step.type, instancePointer(t), step.member, s["value"],
-                                     resolver, error);
+            if (!t || !setFieldPath(*step.type, instancePointer(t), step.member, s["value"],
+                                    resolver, error))
+                return false;
+            if (auto* c = dynamic_cast<Component*>(t)) c->fieldsChanged();
+            return true;
         }
         case StepKind::Get: {
             json value;

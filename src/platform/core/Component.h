@@ -63,6 +63,11 @@ class Component : public Object {
     template <class T>
     T* getComponent() const;
 
+    /// Called after this component's fields were written from outside (a
+    /// scenario's set step, or code that changes a collider that has never
+    /// moved): services that keep a copy of them read them again.
+    virtual void fieldsChanged() {}
+
     // Hooks are public so that the frame can tell, at compile time, which ones a
     // class overrides; components declare their overrides public as well.
     virtual void awake() {}

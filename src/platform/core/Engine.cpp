@@ -147,8 +147,17 @@ GameObject& Engine::createObject(std::string name, Transform* parent) {
     } else {
         m_roots.push_back(&o);
     }
+    o.m_transform.markChanged(); // a new object counts as changed
     propagateActivation(o);
     return o;
+}
+
+void Engine::takeChangedTransforms(std::vector<Transform*>& out) {
+    out.clear();
+    out.swap(m_changedTransforms);
+    for (Transform* t : out)
+        if (t) t->m_changedSlot = -1;
+    advanceTransformEpoch();
 }
 
 void Engine::destroy(GameObject& object, float delay) {
@@ -284,9 +293,11 @@ void Engine::propagateActivation(GameObject& o) {
     Transform* parent = o.m_transform.m_parent;
     const bool should = o.m_activeSelf && !o.m_destroyQueued &&
                         (!parent || parent->gameObject().m_activeInHierarchy);
-    if (should && !o.m_activeInHierarchy)
+    if (should == o.m_activeInHierarchy) return;
+    o.m_transform.markChanged();
+    if (should)
         activateTree(o);
-    else if (!should && o.m_activeInHierarchy)
+    else
         deactivateTree(o);
 }
 

@@ -71,6 +71,17 @@ class Engine {
         return found;
     }
 
+    /// The current transform change epoch (see Transform::changeStamp).
+    uint64_t transformEpoch() const { return m_transformEpoch; }
+    /// Ends the current epoch and returns it: a transform that changes from
+    /// now on has a changeStamp() above the returned value.
+    uint64_t advanceTransformEpoch() { return m_transformEpoch++; }
+    /// Hands over the watched transforms (Transform::watch) that changed, or
+    /// whose parent or activation changed, since the last call, and starts a
+    /// new epoch. Entries of objects destroyed meanwhile are null. `out`
+    /// keeps its storage, so a steady frame allocates nothing.
+    void takeChangedTransforms(std::vector<Transform*>& out);
+
     /// Scene loading support: while suspended, new objects are built without
     /// running their hooks; `activateLoaded` then runs creation in hierarchy
     /// order.
@@ -195,6 +206,9 @@ class Engine {
     std::function<bool()> m_sceneLoadHook;
     const TypeRegistry* m_registry = nullptr;
     int m_activationSuspended = 0;
+
+    uint64_t m_transformEpoch = 1;
+    std::vector<Transform*> m_changedTransforms;
 
     std::vector<Component*> m_lists[3]; // update, fixedUpdate, lateUpdate
     bool m_listsDirty = false;

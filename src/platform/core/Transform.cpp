@@ -7,6 +7,72 @@
 
 namespace tether {
 
+Transform::~Transform() {
+    // A transform on the changed list leaves it when its object goes.
+    if (m_changedSlot >= 0)
+        m_owner->m_engine->m_changedTransforms[static_cast<size_t>(m_changedSlot)] = nullptr;
+}
+
+// Writing the value it already has is no change.
+void Transform::setLocalPosition(const Vec3& p) {
+    const bool same = p == m_localPosition;
+    m_localPosition = p;
+    if (!same) markChanged();
+}
+
+void Transform::setLocalRotation(const Quat& q) {
+    assignLocalRotation(glm::normalize(q));
+}
+
+void Transform::setLocalEulerAngles(const Vec3& e) {
+    assignLocalRotation(math::fromEuler(e));
+}
+
+void Transform::assignLocalRotation(const Quat& q) {
+    const bool same = q == m_localRotation;
+    m_localRotation = q;
+    if (!same) markChanged();
+}
+
+void Transform::setLocalScale(const Vec3& s) {
+    const bool same = s == m_localScale;
+    m_localScale = s;
+    if (!same) markChanged();
+}
+
+// Marked once per epoch: a transform marked in the current epoch has its whole
+// subtree marked too (objects made or re-parented later are marked as they
+// come), so marking it again stops at once. Moving an object many times
+// between two looks of the physics world costs one walk of its subtree.
+void Transform::markChanged() {
+    Engine& engine = *m_owner->m_engine;
+    if (m_changeStamp != engine.m_transformEpoch) markTree(engine, engine.m_transformEpoch);
+}
+
+void Transform::markTree(Engine& engine, uint64_t epoch) {
+    m_changeStamp = epoch;
+    if (m_watchers && m_changedSlot < 0) {
+        m_changedSlot = static_cast<int32_t>(engine.m_changedTransforms.size());
+        engine.m_changedTransforms.push_back(this);
+    }
+    for (Transform* c : m_children)
+        if (c->m_changeStamp != epoch) c->markTree(engine, epoch);
+}
+
+void Transform::watch() {
+    Engine& engine = *m_owner->m_engine;
+    ++m_watchers;
+    // Changed in this epoch already: its later changes would not be seen.
+    if (m_changeStamp == engine.m_transformEpoch && m_changedSlot < 0) {
+        m_changedSlot = static_cast<int32_t>(engine.m_changedTransforms.size());
+        engine.m_changedTransforms.push_back(this);
+    }
+}
+
+void Transform::unwatch() {
+    if (m_watchers) --m_watchers;
+}
+
 Vec3 Transform::position() const {
     if (!m_parent) return m_localPosition;
     return m_parent->transformPoint(m_localPosition);
@@ -44,12 +110,11 @@ Mat4 Transform::localToWorldMatrix() const {
 }
 
 void Transform::setPosition(const Vec3& p) {
-    m_localPosition = m_parent ? m_parent->inverseTransformPoint(p) : p;
+    setLocalPosition(m_parent ? m_parent->inverseTransformPoint(p) : p);
 }
 
 void Transform::setRotation(const Quat& q) {
-    m_localRotation =
-        glm::normalize(m_parent ? glm::inverse(m_parent->rotation()) * q : glm::normalize(q));
+    setLocalRotation(m_parent ? glm::inverse(m_parent->rotation()) * q : glm::normalize(q));
 }
 
 void Transform::lookAt(const Vec3& target, const Vec3& worldUp) {
@@ -59,7 +124,7 @@ void Transform::lookAt(const Vec3& target, const Vec3& worldUp) {
 }
 
 void Transform::rotateSelf(const Vec3& eulerDegrees) {
-    m_localRotation = glm::normalize(m_localRotation * math::fromEuler(eulerDegrees));
+    setLocalRotation(m_localRotation * math::fromEuler(eulerDegrees));
 }
 
 void Transform::rotateWorld(const Vec3& eulerDegrees) {
@@ -130,6 +195,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         auto safe = [](float v, float by) { return by == 0 ? 0.0f : v / by; };
         m_localScale = {safe(ws.x, ps.x), safe(ws.y, ps.y), safe(ws.z, ps.z)};
     }
+    markChanged();
     engine.propagateActivation(*m_owner);
 }
 

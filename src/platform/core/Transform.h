@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -7,6 +8,7 @@
 
 namespace tether {
 
+class Engine;
 class GameObject;
 
 /// Position, rotation and scale of a game object relative to its parent, with
@@ -14,17 +16,20 @@ class GameObject;
 class Transform {
   public:
     explicit Transform(GameObject& owner) : m_owner(&owner) {}
+    ~Transform();
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     GameObject& gameObject() const { return *m_owner; }
 
     Vec3 localPosition() const { return m_localPosition; }
     Quat localRotation() const { return m_localRotation; }
     Vec3 localScale() const { return m_localScale; }
-    void setLocalPosition(const Vec3& p) { m_localPosition = p; }
-    void setLocalRotation(const Quat& q) { m_localRotation = glm::normalize(q); }
-    void setLocalScale(const Vec3& s) { m_localScale = s; }
+    void setLocalPosition(const Vec3& p);
+    void setLocalRotation(const Quat& q);
+    void setLocalScale(const Vec3& s);
     Vec3 localEulerAngles() const { return math::toEuler(m_localRotation); }
-    void setLocalEulerAngles(const Vec3& e) { m_localRotation = math::fromEuler(e); }
+    void setLocalEulerAngles(const Vec3& e);
 
     Vec3 position() const;
     Quat rotation() const;
@@ -70,10 +75,25 @@ class Transform {
     bool isChildOf(const Transform& ancestor) const;
     Transform* root();
 
+    /// The change epoch (Engine::transformEpoch) in which this transform last
+    /// changed: its position, rotation, scale, parent or activation, or those
+    /// of a parent. A service that remembers the epoch it last looked in
+    /// finds what moved since with `changeStamp() > seen`, without polling.
+    uint64_t changeStamp() const { return m_changeStamp; }
+    /// Marks this transform and its subtree changed (the setters do this).
+    void markChanged();
+    /// Services that keep something in step with this transform watch it:
+    /// a watched transform that changes is put on the engine's list of
+    /// changed transforms (Engine::takeChangedTransforms).
+    void watch();
+    void unwatch();
+
   private:
     friend class GameObject;
     friend class Engine;
     void detachFromParent();
+    void markTree(Engine& engine, uint64_t epoch);
+    void assignLocalRotation(const Quat& q);
 
     GameObject* m_owner;
     Transform* m_parent = nullptr;
@@ -81,6 +101,9 @@ class Transform {
     Vec3 m_localPosition{0};
     Quat m_localRotation{1, 0, 0, 0};
     Vec3 m_localScale{1};
+    uint64_t m_changeStamp = 0;
+    uint32_t m_watchers = 0;
+    int32_t m_changedSlot = -1; // place on the engine's list of changed transforms
 };
 
 /// Weak reference to a transform: it names the transform's game object, so it

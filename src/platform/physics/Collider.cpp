@@ -26,6 +26,10 @@ void Collider::onDisable() {
     if (m_world) m_world->remove(*this);
 }
 
+void Collider::fieldsChanged() {
+    if (m_world) m_world->settingsChanged(*this);
+}
+
 bool Collider::isStatic() const {
     return m_proxy && m_proxy->kind == ColliderProxy::Static;
 }

@@ -33,6 +33,8 @@ class Collider : public Component {
     void awake() override;
     void onEnable() override;
     void onDisable() override;
+    /// The world reads the shape and trigger flag again at the next fixed step.
+    void fieldsChanged() override;
 
     /// The rigid body this collider belongs to: an enabled Rigidbody on its
     /// own object or the nearest parent that has one; null for none.

@@ -30,6 +30,7 @@ struct ColliderProxy {
     bool built = false;
     bool moved = false;            // was moved by code at least once
     bool movedNow = false;         // scratch for the current sync
+    bool dirty = false;            // on the list of proxies the next sync looks at
     Rigidbody* body = nullptr;     // the body this collider carries
     Rigidbody* attached = nullptr; // its attached body, as built
     ColliderShape shape;
@@ -42,6 +43,24 @@ struct ColliderProxy {
 bool pairReports(const ColliderProxy& a, const ColliderProxy& b);
 struct PairFilter;
 
+/// Bullet's world with one addition: colliders that have never moved live in
+/// its broadphase only, off the list of objects that every step walks (for
+/// activation, kinematic state, bounding boxes and islands), so a level's
+/// walls and floors cost nothing per step. Contacts, ray casts and sweeps
+/// reach them through the broadphase as they reach everything else.
+class BulletWorld : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    /// Puts a static object in the broadphase without listing it.
+    void addStatic(btCollisionObject& o, int group, int mask);
+    /// Lists a static object that has started to move; its broadphase proxy
+    /// and the pairs it is in stay as they are.
+    void listStatic(btCollisionObject& o);
+    /// Takes an unlisted object out of the broadphase.
+    void removeStatic(btCollisionObject& o);
+    static bool listed(const btCollisionObject& o) { return o.getWorldArrayIndex() >= 0; }
+};
+
 struct PhysicsWorld::Impl {
     Impl();
     ~Impl();
@@ -50,6 +69,9 @@ struct PhysicsWorld::Impl {
     void build(ColliderProxy& p);
     void unbuild(ColliderProxy& p);
     void applyPending(Rigidbody& rb);
+    void markDirty(ColliderProxy& p);
+    void collectChanged();
+    void syncOne(ColliderProxy& p);
     void sync();
     void writeBack();
     void findEnters();
@@ -69,7 +91,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world;
+    BulletWorld world;
 
     std::vector<std::unique_ptr<ColliderProxy>> proxies;
     uint32_t nextId = 1;
@@ -79,6 +101,12 @@ struct PhysicsWorld::Impl {
     std::vector<uint64_t> touching, touchingNext; // sorted pair keys
     std::vector<Enter> enters;
     std::vector<ColliderProxy*> moved;
+    // What the next sync looks at: proxies whose transform changed (from the
+    // engine's list of changed transforms), new ones, and every dynamic body.
+    std::vector<Transform*> changed;
+    std::vector<ColliderProxy*> dirty;
+    std::vector<ColliderProxy*> dynamics; // in proxies order once sorted
+    bool dynamicsUnsorted = false;
 };
 
 } // namespace tether

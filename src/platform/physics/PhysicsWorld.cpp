@@ -51,6 +51,27 @@ bool isController(const ColliderProxy& p) {
 
 } // namespace
 
+void BulletWorld::addStatic(btCollisionObject& o, int group, int mask) {
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    o.setBroadphaseHandle(getBroadphase()->createProxy(
+        lo, hi, o.getCollisionShape()->getShapeType(), &o, group, mask, m_dispatcher1));
+}
+
+void BulletWorld::listStatic(btCollisionObject& o) {
+    if (listed(o)) return;
+    o.setWorldArrayIndex(m_collisionObjects.size());
+    m_collisionObjects.push_back(&o);
+}
+
+void BulletWorld::removeStatic(btCollisionObject& o) {
+    btBroadphaseProxy* handle = o.getBroadphaseHandle();
+    if (!handle) return;
+    getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(handle, m_dispatcher1);
+    getBroadphase()->destroyProxy(handle, m_dispatcher1);
+    o.setBroadphaseHandle(nullptr);
+}
+
 // Which pairs the world looks at, and so which report enters.
 bool pairReports(const ColliderProxy& a, const ColliderProxy& b) {
     if (&a.collider->gameObject() == &b.collider->gameObject()) return false;
@@ -90,6 +111,7 @@ PhysicsWorld::~PhysicsWorld() {
     // Colliders may outlive the world when the engine tears down: detach them.
     for (auto& p : m_impl->proxies) {
         m_impl->unbuild(*p);
+        p->collider->transform().unwatch();
         p->collider->m_proxy = nullptr;
         p->collider->m_world = nullptr;
     }
@@ -188,16 +210,28 @@ void PhysicsWorld::Impl::build(ColliderProxy& p) {
 
     if (body)
         world.addRigidBody(body, 1, -1);
+    else if (p.kind == ColliderProxy::Static)
+        world.addStatic(o, 1, -1);
     else
         world.addCollisionObject(&o, 1, -1);
     p.built = true;
+    if (p.kind == ColliderProxy::Dynamic) {
+        dynamics.push_back(&p);
+        dynamicsUnsorted = true;
+    }
+    // Looked at by the next sync: code may set its size right after adding it.
+    markDirty(p);
     if (rb && p.kind == ColliderProxy::Dynamic) applyPending(*rb);
 }
 
 void PhysicsWorld::Impl::unbuild(ColliderProxy& p) {
     if (!p.built) return;
+    if (p.kind == ColliderProxy::Dynamic)
+        dynamics.erase(std::remove(dynamics.begin(), dynamics.end(), &p), dynamics.end());
     if (auto* body = btRigidBody::upcast(p.object.get()))
         world.removeRigidBody(body);
+    else if (!BulletWorld::listed(*p.object))
+        world.removeStatic(*p.object);
     else
         world.removeCollisionObject(p.object.get());
     p.object.reset();
@@ -232,6 +266,7 @@ void PhysicsWorld::add(Collider& c) {
     p->index = m_impl->proxies.size();
     c.m_proxy = p.get();
     c.m_world = this;
+    c.transform().watch();
     m_impl->build(*p);
     m_impl->proxies.push_back(std::move(p));
 }
@@ -241,6 +276,10 @@ void PhysicsWorld::remove(Collider& c, bool handOver) {
     if (!p) return;
     Rigidbody* carried = p->body;
     m_impl->unbuild(*p);
+    if (p->dirty)
+        m_impl->dirty.erase(std::remove(m_impl->dirty.begin(), m_impl->dirty.end(), p),
+                            m_impl->dirty.end());
+    c.transform().unwatch();
     c.m_proxy = nullptr;
     c.m_world = nullptr;
     auto& list = m_impl->proxies;
@@ -248,6 +287,7 @@ void PhysicsWorld::remove(Collider& c, bool handOver) {
     if (i + 1 != list.size()) {
         list[i] = std::move(list.back());
         list[i]->index = i;
+        m_impl->dynamicsUnsorted = true;
     }
     list.pop_back();
     // Another collider of the object may carry the body now.
@@ -260,6 +300,10 @@ void PhysicsWorld::refresh(Rigidbody& rb) {
         if (c->m_proxy && c->m_world == this) m_impl->unbuild(*c->m_proxy);
     for (Collider* c : colliders)
         if (c->m_proxy && c->m_world == this) m_impl->build(*c->m_proxy);
+}
+
+void PhysicsWorld::settingsChanged(Collider& c) {
+    if (c.m_proxy && c.m_world == this) m_impl->markDirty(*c.m_proxy);
 }
 
 void PhysicsWorld::applyPending(Rigidbody& rb) {
@@ -290,64 +334,98 @@ bool PhysicsWorld::isSleeping(const Rigidbody& rb) const {
 
 // ---- the fixed step -----------------------------------------------------------
 
+void PhysicsWorld::Impl::markDirty(ColliderProxy& p) {
+    if (p.dirty) return;
+    p.dirty = true;
+    dirty.push_back(&p);
+}
+
+// The colliders on watched transforms that changed since the last sync.
+void PhysicsWorld::Impl::collectChanged() {
+    engine->takeChangedTransforms(changed);
+    for (Transform* t : changed) {
+        if (!t) continue;
+        for (auto& comp : t->gameObject().components())
+            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->m_proxy)
+                markDirty(*c->m_proxy);
+    }
+}
+
+void PhysicsWorld::Impl::syncOne(ColliderProxy& p) {
+    Collider& c = *p.collider;
+    const bool trigger = !isController(p) && c.isTrigger;
+    ColliderShape shape = c.worldShape();
+    if (trigger != p.trigger) {
+        unbuild(p);
+        build(p);
+        return;
+    }
+    if (!(shape == p.shape)) {
+        p.shape = shape;
+        auto fresh = makeShape(shape);
+        if (auto* body = btRigidBody::upcast(p.object.get());
+            body && p.kind == ColliderProxy::Dynamic) {
+            const float mass = 1.0f / std::max(body->getInvMass(), 1e-6f);
+            btVector3 inertia(0, 0, 0);
+            fresh->calculateLocalInertia(mass, inertia);
+            body->setCollisionShape(fresh.get());
+            body->setMassProps(mass, inertia);
+            body->updateInertiaTensor();
+        } else {
+            p.object->setCollisionShape(fresh.get());
+        }
+        p.btShape = std::move(fresh);
+        p.pos = Vec3(std::nanf(""));
+    }
+    const Transform& t = c.transform();
+    const Vec3 pos = t.position();
+    const Quat rot = t.rotation();
+    if (pos == p.pos && rot == p.rot) return;
+    p.pos = pos;
+    p.rot = rot;
+    const btTransform pose = poseOf(p, pos, rot);
+    if (auto* body = btRigidBody::upcast(p.object.get())) {
+        body->setWorldTransform(pose);
+        if (p.kind == ColliderProxy::Dynamic) {
+            body->setInterpolationWorldTransform(pose);
+            body->activate(true);
+        }
+    } else {
+        p.object->setWorldTransform(pose);
+    }
+    if (p.kind == ColliderProxy::Static) {
+        // A static collider that code moves behaves as a kinematic one.
+        p.kind = ColliderProxy::Kinematic;
+        p.moved = true;
+        p.object->setCollisionFlags(
+            (p.object->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+            btCollisionObject::CF_KINEMATIC_OBJECT);
+        p.object->forceActivationState(DISABLE_DEACTIVATION);
+        world.listStatic(*p.object);
+    }
+    world.updateSingleAabb(p.object.get());
+    if (p.kind != ColliderProxy::Dynamic) moved.push_back(&p);
+}
+
+// Only what may have changed is looked at: colliders whose transform (or a
+// parent's) changed, colliders new since the last sync (code often sets a
+// size right after adding one), and dynamic bodies, whose motion Bullet owns.
 void PhysicsWorld::Impl::sync() {
     moved.clear();
-    // Indexes: a rebuild never adds or removes proxies.
-    for (size_t i = 0; i < proxies.size(); ++i) {
-        ColliderProxy& p = *proxies[i];
-        Collider& c = *p.collider;
-        const bool trigger = !isController(p) && c.isTrigger;
-        ColliderShape shape = c.worldShape();
-        if (trigger != p.trigger) {
-            unbuild(p);
-            build(p);
-            continue;
-        }
-        if (!(shape == p.shape)) {
-            p.shape = shape;
-            auto fresh = makeShape(shape);
-            if (auto* body = btRigidBody::upcast(p.object.get());
-                body && p.kind == ColliderProxy::Dynamic) {
-                const float mass = 1.0f / std::max(body->getInvMass(), 1e-6f);
-                btVector3 inertia(0, 0, 0);
-                fresh->calculateLocalInertia(mass, inertia);
-                body->setCollisionShape(fresh.get());
-                body->setMassProps(mass, inertia);
-                body->updateInertiaTensor();
-            } else {
-                p.object->setCollisionShape(fresh.get());
-            }
-            p.btShape = std::move(fresh);
-            p.pos = Vec3(std::nanf(""));
-        }
-        const Transform& t = c.transform();
-        const Vec3 pos = t.position();
-        const Quat rot = t.rotation();
-        if (pos == p.pos && rot == p.rot) continue;
-        p.pos = pos;
-        p.rot = rot;
-        const btTransform pose = poseOf(p, pos, rot);
-        if (auto* body = btRigidBody::upcast(p.object.get())) {
-            body->setWorldTransform(pose);
-            if (p.kind == ColliderProxy::Dynamic) {
-                body->setInterpolationWorldTransform(pose);
-                body->activate(true);
-            }
-        } else {
-            p.object->setWorldTransform(pose);
-        }
-        if (p.kind == ColliderProxy::Static) {
-            // A static collider that code moves behaves as a kinematic one.
-            p.kind = ColliderProxy::Kinematic;
-            p.moved = true;
-            p.object->setCollisionFlags(
-                (p.object->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
-                btCollisionObject::CF_KINEMATIC_OBJECT);
-            p.object->forceActivationState(DISABLE_DEACTIVATION);
-        }
-        world.updateSingleAabb(p.object.get());
-        if (p.kind != ColliderProxy::Dynamic) moved.push_back(&p);
+    collectChanged();
+    for (ColliderProxy* p : dynamics)
+        markDirty(*p);
+    if (dirty.empty()) return;
+    // In the order the colliders joined, as Bullet has always been told.
+    std::sort(dirty.begin(), dirty.end(),
+              [](const ColliderProxy* a, const ColliderProxy* b) { return a->index < b->index; });
+    // Indexes: a rebuild may mark its proxy again.
+    for (size_t i = 0; i < dirty.size(); ++i) {
+        ColliderProxy& p = *dirty[i];
+        p.dirty = false;
+        syncOne(p);
     }
+    dirty.clear();
     if (moved.empty()) return;
     // Wake sleeping bodies that something moved against.
     for (ColliderProxy* p : moved)
@@ -376,9 +454,15 @@ void PhysicsWorld::syncIfStale() {
 }
 
 void PhysicsWorld::Impl::writeBack() {
-    for (auto& owned : proxies) {
-        ColliderProxy& p = *owned;
-        if (p.kind != ColliderProxy::Dynamic || !p.built) continue;
+    if (dynamicsUnsorted) {
+        std::sort(
+            dynamics.begin(), dynamics.end(),
+            [](const ColliderProxy* a, const ColliderProxy* b) { return a->index < b->index; });
+        dynamicsUnsorted = false;
+    }
+    for (ColliderProxy* dyn : dynamics) {
+        ColliderProxy& p = *dyn;
+        if (!p.built) continue;
         auto* body = btRigidBody::upcast(p.object.get());
         if (!body->isActive()) continue;
         const btTransform& tr = body->getWorldTransform();

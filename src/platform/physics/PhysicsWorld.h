@@ -49,6 +49,9 @@ class PhysicsWorld : public System {
     /// the object itself is being torn down).
     void remove(Collider& c, bool handOver = true);
     void refresh(Rigidbody& body);
+    /// The collider's shape or trigger flag may have changed: the next sync
+    /// reads them (dynamic bodies are read every step, others when they move).
+    void settingsChanged(Collider& c);
     void applyPending(Rigidbody& body);
     Vec3 velocity(const Rigidbody& body) const;
     Vec3 angularVelocity(const Rigidbody& body) const;

@@ -1,3 +1,6 @@
+#include <string_view>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/core/Math.h"
@@ -51,6 +54,91 @@ TEST_F(Transforms, WorldPoseComposesThroughParents) {
     expectNear(cam.transform().forward(), {0, 0, -1});
     expectNear(cam.transform().inverseTransformPoint(cam.transform().transformPoint({1, 2, 3})),
                {1, 2, 3});
+}
+
+// A rig (Rig > Arm > Hand) beside a lamp: each change marks the changed
+// transform and everything below it, and nothing else.
+TEST_F(Transforms, ChangesMarkTheTransformAndItsSubtreeOnly) {
+    struct Case {
+        const char* what;
+        const char* changed; // which object the change is made on
+        void (*change)(GameObject& target, GameObject& lamp);
+        bool rig, arm, hand, lamp;
+    } cases[] = {
+        {"position", "Arm",
+         [](GameObject& o, GameObject&) {
+             o.transform().setPosition({1, 2, 3});
+         },
+         false, true, true, false},
+        {"local rotation", "Rig",
+         [](GameObject& o, GameObject&) {
+             o.transform().setLocalEulerAngles({0, 30, 0});
+         },
+         true, true, true, false},
+        {"scale", "Hand", [](GameObject& o, GameObject&) { o.transform().setLocalScale(Vec3(2)); },
+         false, false, true, false},
+        {"turn about its own axes", "Arm",
+         [](GameObject& o, GameObject&) {
+             o.transform().rotateSelf({10, 0, 0});
+         },
+         false, true, true, false},
+        {"new parent", "Arm",
+         [](GameObject& o, GameObject& lamp) { o.transform().setParent(&lamp.transform()); }, false,
+         true, true, false},
+        {"switched off", "Arm", [](GameObject& o, GameObject&) { o.setActive(false); }, false, true,
+         true, false},
+        {"the same position again", "Arm",
+         [](GameObject& o, GameObject&) {
+             o.transform().setLocalPosition({0, 1, 0});
+         },
+         false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        Engine e;
+        GameObject& rig = e.createObject("Rig");
+        GameObject& arm = e.createObject("Arm", &rig.transform());
+        GameObject& hand = e.createObject("Hand", &arm.transform());
+        GameObject& lamp = e.createObject("Lamp");
+        arm.transform().setLocalPosition({0, 1, 0});
+        const uint64_t seen = e.advanceTransformEpoch();
+        GameObject* target = std::string_view(c.changed) == "Rig"   ? &rig
+                             : std::string_view(c.changed) == "Arm" ? &arm
+                                                                    : &hand;
+        c.change(*target, lamp);
+        EXPECT_EQ(rig.transform().changeStamp() > seen, c.rig) << c.what << ": Rig";
+        EXPECT_EQ(arm.transform().changeStamp() > seen, c.arm) << c.what << ": Arm";
+        EXPECT_EQ(hand.transform().changeStamp() > seen, c.hand) << c.what << ": Hand";
+        EXPECT_EQ(lamp.transform().changeStamp() > seen, c.lamp) << c.what << ": Lamp";
+    }
+}
+
+// The list of changed watched transforms: each once however often it moves,
+// again after the list is taken, null once its object is gone.
+TEST_F(Transforms, WatchedTransformsThatChangeAreListedOnceUntilTaken) {
+    GameObject& door = object("Door");
+    GameObject& handle = object("Handle", &door);
+    GameObject& wall = object("Wall");
+    std::vector<Transform*> changed;
+    engine.takeChangedTransforms(changed);
+    EXPECT_TRUE(changed.empty()) << "nothing is watched yet";
+
+    // Moved before it is watched, then watched and moved again in the same
+    // epoch: the later move must not be lost.
+    handle.transform().setLocalPosition({0, 0, 1});
+    handle.transform().watch();
+    wall.transform().watch();
+    door.transform().setPosition({1, 0, 0});
+    door.transform().setPosition({2, 0, 0});
+    engine.takeChangedTransforms(changed);
+    EXPECT_EQ(changed, std::vector<Transform*>{&handle.transform()});
+
+    engine.takeChangedTransforms(changed);
+    EXPECT_TRUE(changed.empty()) << "nothing moved since";
+    door.transform().setPosition({3, 0, 0});
+    wall.transform().setLocalScale(Vec3(2));
+    engine.destroyImmediate(door);
+    engine.takeChangedTransforms(changed);
+    EXPECT_EQ(changed, (std::vector<Transform*>{nullptr, &wall.transform()}));
 }
 
 TEST(RandomSource, RangesAndSeeds) {

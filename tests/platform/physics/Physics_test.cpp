@@ -1,3 +1,5 @@
+#include <string_view>
+
 #include <gtest/gtest.h>
 
 #include "PhysicsTestSupport.h"
@@ -264,6 +266,90 @@ TEST_F(PhysicsTest, BadColliderValuesAreReportedAtCreationAndDoNotCrash) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::raycast({0, 10, 0}, {0, -1, 0}, hit));
     EXPECT_NEAR(hit.point.y, 3.5f, 1e-3f); // the crate is a unit box
+}
+
+// Colliders that never move are left alone by the fixed step; however code
+// then moves them, directly or through a parent, ray casts find them where
+// they now are, and a moved one counts as static no more.
+TEST_F(PhysicsTest, CollidersThatCodeMovesAfterLongRestAreFoundWhereTheyNowAre) {
+    struct Case {
+        const char* what;
+        void (*move)(Engine& e, GameObject& crate, GameObject& stand);
+    } cases[] = {
+        {"moved directly",
+         [](Engine&, GameObject& crate, GameObject&) {
+             crate.transform().setPosition({5, 1, 0});
+         }},
+        {"its parent moved",
+         [](Engine&, GameObject&, GameObject& stand) {
+             stand.transform().setPosition({5, 0, 0});
+         }},
+        {"moved twice in a frame",
+         [](Engine&, GameObject& crate, GameObject&) {
+             crate.transform().setPosition({9, 1, 0});
+             crate.transform().setPosition({5, 1, 0});
+         }},
+        {"moved while switched off",
+         [](Engine&, GameObject& crate, GameObject&) {
+             crate.setActive(false);
+             crate.transform().setPosition({5, 1, 0});
+             crate.setActive(true);
+         }},
+        {"put under a moved object",
+         [](Engine& e, GameObject& crate, GameObject&) {
+             GameObject& cart = e.createObject("Cart");
+             crate.transform().setParent(&cart.transform());
+             cart.transform().setPosition({5, 0, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        Engine e;
+        GameObject& stand = e.createObject("Stand");
+        BoxCollider& crate = makeBox(e, "Crate", {0, 1, 0}, {1, 1, 1}, false, &stand.transform());
+        e.stepFrames(100, 0.02);
+        ASSERT_TRUE(crate.isStatic()) << c.what;
+        c.move(e, crate.gameObject(), stand);
+        e.step(0.02);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::raycast({5, 10, 0}, {0, -1, 0}, hit)) << c.what;
+        EXPECT_EQ(hit.collider, &crate) << c.what;
+        EXPECT_NEAR(hit.point.y, 1.5f, 1e-3f) << c.what;
+        EXPECT_FALSE(Physics::raycast({0, 10, 0}, {0, -1, 0})) << c.what << ": not where it was";
+        // Switched back on, it joins the world afresh where it now is.
+        const bool rejoined = std::string_view(c.what) == "moved while switched off";
+        EXPECT_EQ(crate.isStatic(), rejoined) << c.what;
+    }
+}
+
+// A collider added to an object that was moved earlier in the same frame is
+// still followed when the object moves again before the next step.
+TEST_F(PhysicsTest, ColliderAddedAfterItsObjectMovedFollowsItsNextMove) {
+    stepFrames(1);
+    GameObject& lamp = object("Lamp");
+    lamp.transform().setPosition({1, 0, 0});
+    lamp.addComponent<BoxCollider>();
+    lamp.transform().setPosition({5, 0, 0});
+    stepFrames(1);
+    EXPECT_TRUE(Physics::raycast({5, 10, 0}, {0, -1, 0}));
+    EXPECT_FALSE(Physics::raycast({1, 10, 0}, {0, -1, 0}));
+}
+
+// A static collider's size or trigger flag written from outside (a
+// scenario's set step, tools) takes effect at the next step.
+TEST_F(PhysicsTest, SettingsOfAStaticColliderWrittenFromOutsideTakeEffect) {
+    BoxCollider& wall = makeBox(engine, "Wall", {0, 0, 5}, {1, 1, 1});
+    stepFrames(50);
+    EXPECT_FALSE(Physics::raycast({3, 0, 0}, {0, 0, 1}));
+    wall.size = {8, 1, 1};
+    wall.fieldsChanged();
+    stepFrames(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({3, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, &wall);
+    wall.isTrigger = true;
+    wall.fieldsChanged();
+    stepFrames(1);
+    EXPECT_FALSE(Physics::raycast({3, 0, 0}, {0, 0, 1}, hit, 100, {}, QueryTriggers::Ignore));
 }
 
 } // namespace
