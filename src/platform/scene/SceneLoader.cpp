@@ -429,6 +429,19 @@ void validateComponent(const PendingComponent& p, std::vector<std::string>& prob
     }
 }
 
+// A path without a leading '/' written in a scene file (outside any prefab,
+// where it would be relative to the instance) names nothing: say why.
+void hintScenePath(std::string& message) {
+    static const std::string kNoObject = ": no object at \"";
+    const size_t at = message.find(kNoObject);
+    if (at == std::string::npos || message.find(PrefabExpander::kAnchorMark) != std::string::npos)
+        return;
+    const size_t path = at + kNoObject.size();
+    if (path < message.size() && message[path] != '/')
+        message += " (a scene path starts with \"/\"; paths relative to an instance are for "
+                   "prefabs)";
+}
+
 void readComponent(const PendingComponent& p, LoadResolver& resolver,
                    std::vector<std::string>& problems) {
     const json& entry = *p.entry;
@@ -448,8 +461,10 @@ void readComponent(const PendingComponent& p, LoadResolver& resolver,
             readFields(*p.type, instancePointer(p.component), fields, resolver, p.where, errors);
         }
     }
-    for (auto& m : errors.messages)
+    for (auto& m : errors.messages) {
+        hintScenePath(m);
         problems.push_back(m);
+    }
     presentEvents(*p.type, instancePointer(p.component));
 }
 

@@ -247,7 +247,8 @@ TEST_F(ScenePrefabsTest, BadInstancesAreRefusedWithOneLocatedLineEach) {
         {R"({"prefab": "Door/Locked", "position": [1, 2]})",
          "s.json: /Door" + door + "/Door: position: expected [x, y, z]"},
         {R"({"name": "Plain", "components": [{"type": "TestRecorder", "fields": {"target": "Manager"}}]})",
-         "s.json: /Plain: TestRecorder.target: no object at \"Manager\""},
+         "s.json: /Plain: TestRecorder.target: no object at \"Manager\" (a scene path starts "
+         "with \"/\""},
         {R"({"prefab": "Door/Locked"}, {"name": "F", "\u001finstance": [0]})",
          "s.json: /F: unknown key \"\\u001finstance\""},
     };
