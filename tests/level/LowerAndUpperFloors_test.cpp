@@ -4,6 +4,7 @@
 // (bridge across, gates turned, boards fallen, stairwell door open), because
 // the markers replay what happened.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -71,12 +72,15 @@ TEST_F(LowerAndUpperFloorsTest, LaterChaptersFindBothFloorsAsThePlayerLeftThem) 
         EXPECT_NEAR(yaw(kBasement + "Gate1"), 90, 0.01f);
         EXPECT_NEAR(yaw(kBasement + "Gate2"), 180, 0.01f);
         EXPECT_EQ(active(kTop + "Tiles"), !c.topFloorDone);
-        EXPECT_EQ(active(kTop + "VaultDoor/KeyLeftHandle"), !c.topFloorDone);
-        const float leaf = at(kTop + "VaultDoor/Leaf").transform().position().y;
-        if (c.topFloorDone)
-            EXPECT_NEAR(leaf, 16.5f, 1e-3f) << "rolled up into the roof";
-        else
-            EXPECT_NEAR(leaf, 13.5f, 1e-3f) << "shut across the stairwell";
+        // Each leaf stands 1.5 m above its doorway's floor while shut.
+        for (const auto& [door, shut] :
+             {std::pair{"HallDoor", 12.0f}, std::pair{"VaultDoor", 13.5f}}) {
+            SCOPED_TRACE(door);
+            EXPECT_EQ(active(kTop + door + "/KeyLeftHandle"), !c.topFloorDone);
+            const float leaf = at(kTop + door + "/Leaf").transform().position().y;
+            EXPECT_NEAR(leaf, c.topFloorDone ? 16.5f : shut, 1e-3f)
+                << "rolled up into the roof, or shut";
+        }
         for (const char* tile : {"Tiles/Tile1", "Tiles/Tile2", "Tiles/Tile3"})
             if (!c.topFloorDone) {
                 auto* body = at(kTop + tile).getComponent<Rigidbody>();
