@@ -67,12 +67,26 @@ void checkAssetFiles(const std::vector<std::pair<std::string, DataAsset*>>& asse
     }
 }
 
+// The prefab a file under the prefabs folder holds ("Door/Locked"), or
+// empty for any other file.
+std::string prefabNameOf(const std::string& file, const std::string& prefabsDir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path path = fs::weakly_canonical(file, ec);
+    const fs::path dir = fs::weakly_canonical(prefabsDir, ec);
+    if (ec || path.extension() != ".json") return {};
+    const fs::path rel = path.lexically_relative(dir);
+    if (rel.empty() || *rel.begin() == "..") return {};
+    return rel.parent_path().empty() ? rel.stem().string()
+                                     : (rel.parent_path() / rel.stem()).generic_string();
+}
+
 } // namespace
 
 // Each scene is built in a scratch engine without running any component,
 // then thrown away; every problem of every scene is printed, one per line.
 // Prefab instances are checked where they are placed; with no scene named,
-// every prefab file is also checked on its own.
+// every prefab file is also checked on its own, as is a prefab file named.
 int checkScenes(const std::vector<std::string>& scenes) {
     Engine engine;
     SceneManager manager(engine);
@@ -82,6 +96,10 @@ int checkScenes(const std::vector<std::string>& scenes) {
     const bool haveBuild = manager.loadBuildFile(SceneManager::defaultBuildFile(), error);
     if (!haveBuild) problems.push_back(error);
 
+    AssetStore prefabAssets;
+    SceneLoader prefabLoader(engine, prefabAssets);
+    if (!manager.prefabsDir().empty()) prefabLoader.setPrefabsDir(manager.prefabsDir());
+    std::vector<std::string> prefabTargets;
     std::vector<Target> targets;
     if (scenes.empty()) {
         for (auto& e : manager.buildList())
@@ -90,6 +108,9 @@ int checkScenes(const std::vector<std::string>& scenes) {
         for (auto& s : scenes) {
             if (const int i = manager.buildIndexOf(s); i >= 0 && !looksLikeFile(s))
                 targets.push_back({s, manager.buildList()[static_cast<size_t>(i)].file});
+            else if (std::string name = prefabNameOf(s, prefabLoader.prefabsDir());
+                     !name.empty() && looksLikeFile(s))
+                prefabTargets.push_back(name);
             else if (looksLikeFile(s) || std::filesystem::exists(s))
                 targets.push_back({s, s});
             else
@@ -113,16 +134,10 @@ int checkScenes(const std::vector<std::string>& scenes) {
         ++checked;
     }
     // With no scene named, the prefabs and shared asset files are checked as well.
-    size_t prefabs = 0;
-    if (scenes.empty()) {
-        AssetStore store;
-        SceneLoader loader(engine, store);
-        if (!manager.prefabsDir().empty()) loader.setPrefabsDir(manager.prefabsDir());
-        for (auto& name : PrefabLibrary(loader.prefabsDir()).names()) {
-            loader.checkPrefab(name, problems);
-            ++prefabs;
-        }
-    }
+    if (scenes.empty()) prefabTargets = PrefabLibrary(prefabLoader.prefabsDir()).names();
+    for (auto& name : prefabTargets)
+        prefabLoader.checkPrefab(name, problems);
+    const size_t prefabs = prefabTargets.size();
     if (scenes.empty()) {
         AssetStore store;
         for (auto& name : store.sharedNames()) {

@@ -155,6 +155,14 @@ TEST(CheckCommand, ChecksEveryPrefabAloneAndEveryInstanceInItsScene) {
     for (char c : o.out)
         lines += c == '\n';
     EXPECT_EQ(lines, std::size(expected)) << o.out;
+
+    // A prefab file named on its own is checked as a prefab, not as a scene.
+    const std::string content = "TETHER_CONTENT='" + dir.path().string() + "'";
+    const Output one = run("check " + dirty, content);
+    EXPECT_EQ(one.status, 1);
+    EXPECT_EQ(one.out, dirty + ": /D: BoxCollider.size: a size is negative (1, -2, 1); its "
+                               "absolute value is used\n");
+    EXPECT_EQ(run("check " + panel, content).status, 0);
 }
 
 TEST(TypesCommand, JsonListsEveryTypeWithItsParts) {
