@@ -232,14 +232,18 @@ size_t PrefabExpander::countObjects(const json& list, int depth) {
     if (!list.is_array() || depth > kMaxObjectDepth) return 0;
     size_t n = 0;
     for (const json& o : list) {
-        if (!o.is_object()) continue;
-        if (auto p = o.find("prefab"); p != o.end())
-            n += p->is_string() ? countPrefab(p->get<std::string>()) : 0;
-        else
-            n += 1;
-        if (auto c = o.find("children"); c != o.end()) n += countObjects(*c, depth + 1);
+        n += countObject(o, depth);
         if (n > kMaxExpandedObjects) return n;
     }
+    return n;
+}
+
+size_t PrefabExpander::countObject(const json& o, int depth) {
+    if (!o.is_object()) return 0;
+    size_t n = 1;
+    if (auto p = o.find("prefab"); p != o.end())
+        n = p->is_string() ? countPrefab(p->get<std::string>()) : 0;
+    if (auto c = o.find("children"); c != o.end()) n += countObjects(*c, depth + 1);
     return n;
 }
 
@@ -249,7 +253,7 @@ size_t PrefabExpander::countPrefab(const std::string& name) {
     if (!fresh) return it->second; // counted, or being counted (a cycle, reported later)
     PrefabLibrary::Entry& source = m_library.get(name);
     if (!source.ok) return 0;
-    const size_t n = countObjects(json::array({source.root}), 0);
+    const size_t n = countObject(source.root, 0);
     m_counts[name] = n;
     return n;
 }

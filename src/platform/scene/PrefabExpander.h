@@ -86,6 +86,7 @@ class PrefabExpander {
     void rewriteComponent(nlohmann::json& entry, int anchor) const;
     void problem(const std::string& label, const std::string& what);
     size_t countObjects(const nlohmann::json& list, int depth);
+    size_t countObject(const nlohmann::json& object, int depth);
     size_t countPrefab(const std::string& name);
     void tooMany();
 

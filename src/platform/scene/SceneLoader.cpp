@@ -587,11 +587,17 @@ bool SceneLoader::load(const json& doc, const std::string& label, const std::str
     PrefabExpander expander(library, label, problems);
     const json* objects = &doc["objects"];
     json expanded;
-    if (prefabAlone) {
-        expanded = expander.expandStandalone(*prefabAlone);
-        objects = &expanded;
-    } else if (PrefabExpander::hasInstances(*objects)) {
-        expanded = expander.expand(*objects);
+    try {
+        if (prefabAlone) {
+            expanded = expander.expandStandalone(*prefabAlone);
+            objects = &expanded;
+        } else if (PrefabExpander::hasInstances(*objects)) {
+            expanded = expander.expand(*objects);
+            objects = &expanded;
+        }
+    } catch (const std::exception& e) {
+        problems.push_back(label + ": " + e.what());
+        expanded = json::array();
         objects = &expanded;
     }
     // Building what was cut off would only take time.
