@@ -3,6 +3,7 @@
 #include "ads/AdController.h"
 #include "ads/AdDataRotator.h"
 #include "ads/AdManager.h"
+#include "ads/LevelAdCues.h"
 #include "ads/adinit.h"
 #include "flow/ElvatorSave.h"
 #include "flow/EventBtn.h"
@@ -147,6 +148,7 @@ void registerAllTypes(TypeRegistry& r) {
     r.component<AdDataRotator>("AdDataRotator");
     r.component<AdManager>("AdManager");
     r.component<adinit>("adinit");
+    r.component<LevelAdCues>("LevelAdCues");
 
     // Menu: chapter and event selection (after the button they build on)
     r.component<chptSelector>("chptSelector");
