@@ -102,6 +102,8 @@ void BM_SubmitFrame(benchmark::State& state) {
     }
     state.counters["drawCalls"] = r.stats().drawCalls;
     state.counters["instances"] = r.stats().instances;
+    state.counters["views"] = r.stats().views;
+    state.counters["widgets"] = r.stats().widgets;
     state.counters["standIn"] = standIn ? 1 : 0;
     window.loop.detach();
 }

@@ -20,6 +20,46 @@ bool readColor(const nlohmann::json& v, Color& out) {
     return true;
 }
 
+bool readNumber(const nlohmann::json& v, float& out) {
+    if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0) return false;
+    out = v.get<float>();
+    return true;
+}
+
+// false, true, or {"color", "intensity", "range", "spotAngle"}.
+void readFlashlight(const nlohmann::json& j, const std::string& where, EnvironmentSettings& out,
+                    std::vector<std::string>& problems) {
+    if (j.is_boolean()) {
+        out.flashlight = j.get<bool>();
+        return;
+    }
+    if (!j.is_object()) {
+        problems.push_back(where + ": expected false, true or an object");
+        return;
+    }
+    out.flashlight = true;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& k = it.key();
+        bool ok = true;
+        if (k == "color")
+            ok = readColor(it.value(), out.flashlightColor);
+        else if (k == "intensity")
+            ok = readNumber(it.value(), out.flashlightIntensity);
+        else if (k == "range")
+            ok = readNumber(it.value(), out.flashlightRange);
+        else if (k == "spotAngle")
+            ok = readNumber(it.value(), out.flashlightAngle);
+        else {
+            problems.push_back(where + ": unknown key \"" + k + "\"");
+            continue;
+        }
+        if (!ok)
+            problems.push_back(where + "." + k +
+                               (k == "color" ? ": expected a colour [r, g, b] or [r, g, b, a]"
+                                             : ": expected a number >= 0"));
+    }
+}
+
 } // namespace
 
 void readEnvironment(const nlohmann::json& j, const std::string& label, EnvironmentSettings& out,
@@ -36,11 +76,10 @@ void readEnvironment(const nlohmann::json& j, const std::string& label, Environm
                 problems.push_back(where + ": expected a colour [r, g, b] or [r, g, b, a], "
                                            "each a number >= 0");
         } else if (k == "fogDensity") {
-            const auto& v = it.value();
-            if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0)
+            if (!readNumber(it.value(), out.fogDensity))
                 problems.push_back(where + ": expected a number >= 0");
-            else
-                out.fogDensity = v.get<float>();
+        } else if (k == "flashlight") {
+            readFlashlight(it.value(), where, out, problems);
         } else {
             problems.push_back(label + ": environment: unknown key \"" + k + "\"");
         }

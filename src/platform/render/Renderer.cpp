@@ -92,14 +92,15 @@ void Renderer::drawFrame() {
         target->bind();
         m_world.drawView(*cam,
                          static_cast<float>(target->width()) / static_cast<float>(target->height()),
-                         m_lists, environment, m_stats);
+                         m_lists, environment, false, m_stats);
     }
 
     m_frame.resize(static_cast<int>(m_windowSize.x), static_cast<int>(m_windowSize.y));
     m_frame.bind();
     m_stats.lights = 0;
     if (screen) {
-        m_world.drawView(*screen, m_windowSize.x / m_windowSize.y, m_lists, environment, m_stats);
+        m_world.drawView(*screen, m_windowSize.x / m_windowSize.y, m_lists, environment, true,
+                         m_stats);
     } else {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -21,6 +22,7 @@ namespace {
 
 constexpr GLuint kModelLocation = 2; // four columns: 2..5
 constexpr GLuint kColorLocation = 6;
+constexpr GLuint kNormalLocation = 7; // three columns: 7..9
 
 // Grows a buffer to hold `bytes` (doubling, so growth is rare), then fills it.
 void upload(GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
@@ -80,6 +82,13 @@ WorldRenderer::WorldRenderer() {
         glVertexAttribPointer(kColorLocation, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               reinterpret_cast<void*>(offsetof(Instance, color)));
         glVertexAttribDivisor(kColorLocation, 1);
+        for (GLuint c = 0; c < 3; ++c) {
+            glEnableVertexAttribArray(kNormalLocation + c);
+            glVertexAttribPointer(
+                kNormalLocation + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                reinterpret_cast<void*>(offsetof(Instance, normal) + c * 3 * sizeof(float)));
+            glVertexAttribDivisor(kNormalLocation + c, 1);
+        }
     }
 
     glGenVertexArrays(1, &m_ribbonVao);
@@ -113,7 +122,29 @@ bool WorldRenderer::ok(std::string& error) const {
     return false;
 }
 
-void WorldRenderer::pickLights(const Vec3& eye, const WorldLists& lists, FrameStats& stats) {
+void WorldRenderer::setLight(int i, LightType type, const Vec3& p, const Vec3& forward,
+                             const Color& color, float intensity, float range, float spotAngle) {
+    const Vec3 f = glm::normalize(forward);
+    const float half = glm::radians(std::clamp(spotAngle, 0.f, 179.f) * 0.5f);
+    const float kind = type == LightType::Point ? 0.f : type == LightType::Spot ? 1.f : 2.f;
+    const float k = std::max(intensity, 0.f);
+    const size_t o = static_cast<size_t>(i) * 4;
+    m_lightPosition[o] = p.x, m_lightPosition[o + 1] = p.y, m_lightPosition[o + 2] = p.z;
+    m_lightPosition[o + 3] = kind;
+    m_lightDirection[o] = f.x, m_lightDirection[o + 1] = f.y, m_lightDirection[o + 2] = f.z;
+    m_lightDirection[o + 3] = std::cos(half);
+    m_lightColor[o] = color.r * k, m_lightColor[o + 1] = color.g * k;
+    m_lightColor[o + 2] = color.b * k, m_lightColor[o + 3] = std::max(range, 0.f);
+}
+
+void WorldRenderer::pickLights(const Vec3& eye, const Vec3& forward, const WorldLists& lists,
+                               const EnvironmentSettings* flashlight, FrameStats& stats) {
+    m_lightCount = 0;
+    // The flashlight in the player's hand shines where the screen's camera looks.
+    if (flashlight && flashlight->flashlight && flashlight->flashlightIntensity > 0)
+        setLight(m_lightCount++, LightType::Spot, eye, forward, flashlight->flashlightColor,
+                 flashlight->flashlightIntensity, flashlight->flashlightRange,
+                 flashlight->flashlightAngle);
     // Directional lights first (they reach everywhere), then the nearest.
     m_lightOrder.clear();
     for (const Light* l : lists.lights) {
@@ -124,21 +155,11 @@ void WorldRenderer::pickLights(const Vec3& eye, const WorldLists& lists, FrameSt
     }
     std::stable_sort(m_lightOrder.begin(), m_lightOrder.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    m_lightCount = static_cast<int>(std::min<size_t>(m_lightOrder.size(), kMaxLights));
-    for (int i = 0; i < m_lightCount; ++i) {
-        const Light& l = *m_lightOrder[static_cast<size_t>(i)].second;
+    for (size_t i = 0; i < m_lightOrder.size() && m_lightCount < kMaxLights; ++i) {
+        const Light& l = *m_lightOrder[i].second;
         const Transform& t = l.gameObject().transform();
-        const Vec3 p = t.position(), f = glm::normalize(t.forward());
-        const float half = glm::radians(std::clamp(l.spotAngle, 0.f, 179.f) * 0.5f);
-        const float kind = l.type == LightType::Point ? 0.f : l.type == LightType::Spot ? 1.f : 2.f;
-        const float k = std::max(l.intensity, 0.f);
-        const size_t o = static_cast<size_t>(i) * 4;
-        m_lightPosition[o] = p.x, m_lightPosition[o + 1] = p.y, m_lightPosition[o + 2] = p.z;
-        m_lightPosition[o + 3] = kind;
-        m_lightDirection[o] = f.x, m_lightDirection[o + 1] = f.y, m_lightDirection[o + 2] = f.z;
-        m_lightDirection[o + 3] = std::cos(half);
-        m_lightColor[o] = l.color.r * k, m_lightColor[o + 1] = l.color.g * k;
-        m_lightColor[o + 2] = l.color.b * k, m_lightColor[o + 3] = std::max(l.range, 0.f);
+        setLight(m_lightCount++, l.type, t.position(), t.forward(), l.color, l.intensity, l.range,
+                 l.spotAngle);
     }
     stats.lights = m_lightCount;
 }
@@ -167,7 +188,7 @@ void WorldRenderer::addRibbon(const std::vector<Vec3>& points, float width, cons
 }
 
 void WorldRenderer::drawView(const Camera& camera, float aspect, const WorldLists& lists,
-                             const EnvironmentSettings& env, FrameStats& stats) {
+                             const EnvironmentSettings& env, bool playersView, FrameStats& stats) {
     const Transform& ct = camera.gameObject().transform();
     const Vec3 eye = ct.position();
     const Quat rot = ct.rotation();
@@ -196,11 +217,22 @@ void WorldRenderer::drawView(const Camera& camera, float aspect, const WorldList
         Instance inst;
         const Mat4 model = m->gameObject().transform().localToWorldMatrix();
         std::copy_n(glm::value_ptr(model), 16, inst.model);
+        // Worked out here once rather than for every vertex on the GPU.
+        const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
+        std::copy_n(glm::value_ptr(normal), 9, inst.normal);
         const Color c = m->materialColor();
         inst.color[0] = c.r, inst.color[1] = c.g, inst.color[2] = c.b, inst.color[3] = c.a;
         m_instances[shape].push_back(inst);
     }
-    pickLights(eye, lists, stats);
+    // Nearest first, so that the depth test spares the shading of what lies
+    // behind (walls hide most of a building).
+    for (auto& list : m_instances)
+        std::sort(list.begin(), list.end(), [&eye](const Instance& a, const Instance& b) {
+            const Vec3 da = Vec3(a.model[12], a.model[13], a.model[14]) - eye;
+            const Vec3 db = Vec3(b.model[12], b.model[13], b.model[14]) - eye;
+            return glm::dot(da, da) < glm::dot(db, db);
+        });
+    pickLights(eye, rot * Vec3(0, 0, 1), lists, playersView ? &env : nullptr, stats);
 
     glUseProgram(m_meshProgram);
     glUniformMatrix4fv(m_mu.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));

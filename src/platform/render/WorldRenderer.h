@@ -5,6 +5,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/gfx/Environment.h"
+#include "platform/gfx/Light.h"
 #include "platform/render/FrameStats.h"
 #include "platform/render/Gl.h"
 
@@ -44,9 +45,10 @@ class WorldRenderer {
 
     bool ok(std::string& error) const;
     /// Clears to the camera's background and draws the lists; `aspect` is
-    /// the target's width over height.
+    /// the target's width over height. The player's view (the screen's)
+    /// carries the environment's flashlight.
     void drawView(const Camera& camera, float aspect, const WorldLists& lists,
-                  const EnvironmentSettings& environment, FrameStats& stats);
+                  const EnvironmentSettings& environment, bool playersView, FrameStats& stats);
 
     static constexpr int kMaxLights = 8;
     static constexpr int kShapes = 6;
@@ -59,8 +61,12 @@ class WorldRenderer {
     struct Instance {
         float model[16];
         float color[4];
+        float normal[9]; // inverse transpose of the model's 3 x 3, by columns
     };
-    void pickLights(const Vec3& eye, const WorldLists& lists, FrameStats& stats);
+    void pickLights(const Vec3& eye, const Vec3& forward, const WorldLists& lists,
+                    const EnvironmentSettings* flashlight, FrameStats& stats);
+    void setLight(int i, LightType type, const Vec3& position, const Vec3& forward,
+                  const Color& color, float intensity, float range, float spotAngle);
     void addRibbon(const std::vector<Vec3>& points, float width, const Color& color,
                    const Vec3& eye);
 

@@ -64,20 +64,31 @@ TEST_F(WorldTest, ClippingPlanesAndBackgroundComeFromTheCamera) {
     }
 }
 
-TEST_F(WorldTest, DarknessFogAndTheFlashlight) {
+TEST_F(WorldTest, DarknessFogTheFlashlightAndPlacedLights) {
     const std::string box = shape("Box", "box", "[0, 0, 0]", "[1, 1, 1]");
-    // A spot light on the camera object, shining where it looks.
-    const std::string flashlight = R"({"name": "Flashlight", "position": [0, 0, -3],
-        "components": [{"type": "Light", "fields": {"type": "spot", "intensity": 2, "range": 20, "spotAngle": 40}}]})";
-    const std::string dark = R"({"ambientColor": [0, 0, 0], "fogDensity": 0})";
-
-    const Frame unlit = draw(world(box, dark));
-    EXPECT_TRUE(isDark(unlit.centre())) << "no light: " << unlit.centre();
-
-    const Frame lit = draw(world(box + ", " + flashlight, dark));
-    EXPECT_GT(lit.centre().r, 120) << "in the flashlight: " << lit.centre();
-    EXPECT_EQ(lit.stats.lights, 1);
-
+    const std::string lamp = R"({"name": "Lamp", "position": [0, 0, -2],
+        "components": [{"type": "Light", "fields": {"type": "point", "intensity": 2, "range": 5}}]})";
+    struct Case {
+        const char* name;
+        std::string objects, environment;
+        bool lit;
+        int lights;
+    };
+    const Case cases[] = {
+        {"no light at all", box,
+         R"({"ambientColor": [0, 0, 0], "fogDensity": 0, "flashlight": false})", false, 0},
+        {"the flashlight", box, R"({"ambientColor": [0, 0, 0], "fogDensity": 0})", true, 1},
+        {"a flashlight out of reach", box,
+         R"({"ambientColor": [0, 0, 0], "fogDensity": 0, "flashlight": {"range": 1}})", false, 1},
+        {"a lamp in the scene", box + ", " + lamp,
+         R"({"ambientColor": [0, 0, 0], "fogDensity": 0, "flashlight": false})", true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Frame f = draw(world(c.objects, c.environment));
+        EXPECT_EQ(f.centre().r > 100, c.lit) << f.centre();
+        EXPECT_EQ(f.stats.lights, c.lights);
+    }
     const Frame foggy =
         draw(world(box, R"({"ambientColor": [1, 1, 1], "fogColor": [0, 0, 1], "fogDensity": 3})"));
     EXPECT_TRUE(isBlue(foggy.centre())) << "swallowed by the fog: " << foggy.centre();
