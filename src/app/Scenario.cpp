@@ -385,12 +385,13 @@ bool parseScenario(const json& doc, Scenario& out, std::string& error) {
         error = "a scenario is a JSON object with \"steps\"";
         return false;
     }
-    static const std::set<std::string> topKeys = {"build", "start",  "prefs",      "dt",   "seed",
-                                                  "sdk",   "screen", "prefs_file", "steps"};
+    static const std::set<std::string> topKeys = {"build",       "start", "prefs",  "dt",
+                                                  "seed",        "sdk",   "screen", "prefs_file",
+                                                  "prefs_fresh", "steps"};
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (!topKeys.count(it.key()) && !isNote(it.key()) && it.key() != "name")
             return fail(it.key(), "unknown key (known: build, start, prefs, dt, seed, sdk, screen, "
-                                  "prefs_file, steps)");
+                                  "prefs_file, prefs_fresh, steps)");
 
     if (doc.contains("build")) {
         const json& b = doc["build"];
@@ -460,6 +461,13 @@ bool parseScenario(const json& doc, Scenario& out, std::string& error) {
         if (!f.is_string() || f.get<std::string>().empty())
             return fail("prefs_file", "must be a file path");
         out.prefsFile = relativeTo(out.dir, f.get<std::string>());
+    }
+    if (doc.contains("prefs_fresh")) {
+        const json& f = doc["prefs_fresh"];
+        if (!f.is_boolean()) return fail("prefs_fresh", "must be true or false");
+        if (f.get<bool>() && out.prefsFile.empty())
+            return fail("prefs_fresh", "needs a \"prefs_file\" to start afresh");
+        out.prefsFresh = f.get<bool>();
     }
 
     if (!doc.contains("steps")) {

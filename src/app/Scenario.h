@@ -71,7 +71,8 @@ struct Scenario {
     std::optional<nlohmann::json> sdk;
     int screenWidth = 1920;
     int screenHeight = 1080;
-    std::string prefsFile; // empty: the in-memory store
+    std::string prefsFile;   // empty: the in-memory store
+    bool prefsFresh = false; // the store file is removed before the run: a fresh install
     std::vector<Step> steps;
 };
 

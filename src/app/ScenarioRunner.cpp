@@ -32,6 +32,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A fresh install: the store file and SQLite's journal beside it go. Only
+// regular files are removed; a directory or device there is an error.
+bool removeStoreFile(const std::string& path, std::string& error) {
+    for (const std::string& p : {path, path + "-journal", path + "-wal", path + "-shm"}) {
+        std::error_code ec;
+        const fs::file_status st = fs::symlink_status(p, ec);
+        if (ec || !fs::exists(st)) continue;
+        if (!fs::is_regular_file(st)) {
+            error = p + " is not a store file";
+            return false;
+        }
+        if (!fs::remove(p, ec)) {
+            error = "cannot remove " + p + ": " + ec.message();
+            return false;
+        }
+    }
+    return true;
+}
+
 // Turns log lines and trace events into trace lines stamped with the frame
 // (from 1: what happens while the first scene loads belongs to frame 1) and
 // the game time frame × dt.
@@ -154,6 +173,10 @@ class Run {
         Random::seed(m_sc.seed);
 
         std::unique_ptr<PrefBackend> store;
+        if (m_sc.prefsFresh && !removeStoreFile(m_sc.prefsFile, error)) {
+            error = "\"prefs_fresh\": " + error;
+            return false;
+        }
         if (m_sc.prefsFile.empty()) {
             store = PrefStore::memory();
         } else if (!(store = PrefStore::openFile(m_sc.prefsFile, error))) {

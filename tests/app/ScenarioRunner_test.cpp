@@ -245,6 +245,9 @@ TEST_F(ScenarioRunnerTest, BadScenarioIsOneClearLineAndExitTwo) {
         {R"({"steps": [], "prefs": {"chapter": 4294967296}})", "32-bit"},
         {R"({"steps": [], "prefs_file": "no/such/folder/progress.db"})",
          "\"prefs_file\": cannot open"},
+        {R"({"steps": [], "prefs_fresh": true})", "\"prefs_fresh\": needs a \"prefs_file\""},
+        {R"({"steps": [], "prefs_file": "p.db", "prefs_fresh": 1})", "\"prefs_fresh\""},
+        {R"({"steps": [], "prefs_file": ".", "prefs_fresh": true})", "is not a store file"},
         {R"({"steps": [], "build": ["missing.json"]})", "no scene file missing.json"},
         {R"({"steps": {"frames": 1}})", "\"steps\": must be a list"},
         {R"({"steps": [{"frames": 1}, {"jump": 1}]})", "step 2"},
@@ -369,6 +372,12 @@ TEST_F(ScenarioRunnerTest, PrefsFileCarriesProgressBetweenRuns) {
     EXPECT_EQ(PrefStore::getInt("chapter"), 5);
     EXPECT_EQ(PrefStore::getInt("TotalPassChapter"), 2);
     PrefStore::use(nullptr);
+
+    // A fresh install starts from an empty store whatever the file held.
+    json fresh = json::parse(R"({"prefs_file": "progress.db", "prefs_fresh": true, "steps": [
+        {"expect_pref": "chapter", "equals": null},
+        {"expect_pref": "TotalPassChapter", "equals": null}]})");
+    EXPECT_EQ(run(fresh), 0) << (errors.empty() ? "" : errors[0]);
 
     // A store file that is not a database is kept aside; the run goes on.
     const std::string broken = (dir / "broken.db").string();
