@@ -48,9 +48,15 @@ bool Window::open(const WindowOptions& o, std::string& error) {
         return false;
     }
     m_sdlVideo = true;
+#if defined(__EMSCRIPTEN__) || defined(__ANDROID__)
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0); // the frame has its own depth buffer
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -68,11 +74,13 @@ bool Window::open(const WindowOptions& o, std::string& error) {
         return false;
     }
     SDL_GL_MakeCurrent(m_window, m_context);
+#if !defined(__EMSCRIPTEN__) && !defined(__ANDROID__)
     if (epoxy_gl_version() < 33) {
         error = "the OpenGL driver offers version " + std::to_string(epoxy_gl_version() / 10) +
                 "." + std::to_string(epoxy_gl_version() % 10) + "; the game needs 3.3";
         return false;
     }
+#endif
     // Vsync paces the fixed step; where the driver refuses, frames run free.
     SDL_GL_SetSwapInterval(1);
     return true;

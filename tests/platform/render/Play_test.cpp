@@ -28,17 +28,39 @@ TEST(PlayCommand, WithoutADisplayItSaysSoInOneLine) {
 }
 
 TEST(PlayCommand, ABrokenSceneReportsWhatCheckReportsAndOpensNoWindow) {
-    const std::string scene = fixture("Broken.json");
-    const Command check = runTether("check " + scene);
-    ASSERT_EQ(check.code, 1);
-    ASSERT_FALSE(check.out.empty());
+    // The same broken scene started from a scenario, and by name from a
+    // build list of its own.
+    TempDir content;
+    std::ifstream in(fixture("Broken.json"));
+    std::stringstream scene;
+    scene << in.rdbuf();
+    content.write("scenes/Broken.json", scene.str());
+    content.write("build.json", R"({"scenes": [{"name": "Broken", "file": "scenes/Broken.json"}],
+        "layers": {"Default": 0, "UI": 5, "Interactable": 8}, "tags": ["Untagged", "Player", "MainCamera", "ground", "RopeBander"]})");
+    const std::string withContent = "TETHER_CONTENT=" + content.path().string();
     // Without a display: had it tried to open a window first, it would
     // have said there is no display instead.
-    const Command play = runTether("play --scenario " + fixture("broken.json") + " --frames 1",
-                                   "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
-    EXPECT_EQ(play.code, 1);
-    EXPECT_EQ(play.out, check.out);
-    EXPECT_EQ(play.err.find("no display"), std::string::npos) << play.err;
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ";
+    struct Case {
+        const char* name;
+        std::string check, play, env; // env: variable assignments
+    };
+    const Case cases[] = {
+        {"a scenario's first scene", "check " + fixture("Broken.json"),
+         "play --scenario " + fixture("broken.json") + " --frames 1", ""},
+        {"a scene of the build list", "check Broken", "play --scene Broken --frames 1",
+         withContent},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Command check = runTether(c.check, "env " + c.env);
+        ASSERT_EQ(check.code, 1) << check.err;
+        ASSERT_NE(check.out.find("laser"), std::string::npos) << check.out;
+        const Command play = runTether(c.play, noDisplay + c.env);
+        EXPECT_EQ(play.code, 1);
+        EXPECT_EQ(play.out, check.out);
+        EXPECT_EQ(play.err.find("no display"), std::string::npos) << play.err;
+    }
 }
 
 } // namespace
