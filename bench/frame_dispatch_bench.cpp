@@ -3,7 +3,9 @@
 // allocations of a steady-state frame (reported as a counter; it should be 0).
 // Also a frame of a scene full of things that never change (10,000 bare
 // objects and 10,000 static box colliders) against an empty scene: what
-// does not move should cost next to nothing.
+// does not move should cost next to nothing. And a frame in which 10,000
+// routines sleep and 10,000 delayed calls wait, none of them due: waiting
+// should cost nothing either.
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -16,6 +18,7 @@
 #include "game/RegisterTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Routine.h"
 #include "platform/physics/BoxCollider.h"
 
 namespace {
@@ -99,7 +102,25 @@ void BM_StaticSceneryFrame(benchmark::State& state) {
     measureFrames(state, [&] { engine.step(0.02); });
 }
 
+class Sleeper : public tether::Component {
+  public:
+    tether::Routine sleep() { co_await tether::waitSeconds(1.0e6); }
+};
+
+void BM_SleepingRoutinesFrame(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    tether::Engine engine;
+    for (int i = 0; i < count; ++i) {
+        auto& s = engine.createObject("Sleeper").addComponent<Sleeper>();
+        s.startRoutine(s.sleep());
+        s.invoke("Nothing", 1.0e6f);
+    }
+    engine.step(0.02);
+    measureFrames(state, [&] { engine.step(0.02); });
+}
+
 BENCHMARK(BM_FrameDispatch)->Arg(10000);
+BENCHMARK(BM_SleepingRoutinesFrame)->Arg(10000);
 BENCHMARK(BM_EmptySceneFrame);
 BENCHMARK(BM_StaticSceneryFrame)->Arg(10000);
 BENCHMARK(BM_RawVirtualLoop)->Arg(10000);

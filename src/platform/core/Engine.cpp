@@ -33,6 +33,7 @@ Engine::~Engine() {
         if (slot.handle) slot.handle.destroy();
     m_routines.clear();
     m_waiting.clear();
+    m_timed.clear();
     // Tear down without hooks: the process or test is done with this world.
     m_roots.clear();
     m_objects.clear();
@@ -164,10 +165,12 @@ void Engine::destroy(GameObject& object, float delay) {
     if (object.m_destroyQueued) return;
     if (delay <= 0) {
         object.m_destroyQueued = true;
+        m_routineSweep = true;
         m_destroys.push_back({&object, m_time});
     } else {
         m_destroys.push_back({&object, m_time + delay});
     }
+    m_nextDestroyDue = std::min(m_nextDestroyDue, m_destroys.back().due);
 }
 
 void Engine::destroy(Component& component) {
@@ -324,6 +327,7 @@ void Engine::activateTree(GameObject& o) {
 
 void Engine::deactivateTree(GameObject& o) {
     o.m_activeInHierarchy = false;
+    m_routineSweep = true;
     ++o.m_activationEpoch;
     for (size_t i = 0; i < o.m_components.size(); ++i) {
         Component& c = *o.m_components[i];
@@ -423,6 +427,7 @@ void Engine::runHookList(int list, const char* name, void (Component::*hook)()) 
 void Engine::destroyNow(GameObject& o) {
     // Mark the whole subtree first so searches made by hooks skip it.
     forEachInTree(o, [](GameObject& g) { g.m_destroyQueued = true; });
+    m_routineSweep = true;
     if (o.m_activeInHierarchy) deactivateTree(o);
     forEachInTree(o, [this](GameObject& g) {
         for (auto& c : g.m_components) {
@@ -469,13 +474,16 @@ void Engine::runDestruction() {
         for (auto& ref : comps)
             if (Component* c = ref.get()) destroyComponentNow(*c);
     }
-    if (m_destroys.empty()) return;
+    // Delayed destructions are looked at only once the earliest can be due.
+    if (m_destroys.empty() || m_nextDestroyDue > m_time + Time::kEpsilon) return;
     std::vector<PendingDestroy> due;
+    m_nextDestroyDue = kNever;
     for (size_t i = 0; i < m_destroys.size();) {
         if (m_destroys[i].due <= m_time + Time::kEpsilon) {
             due.push_back(m_destroys[i]);
             m_destroys.erase(m_destroys.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
+            m_nextDestroyDue = std::min(m_nextDestroyDue, m_destroys[i].due);
             ++i;
         }
     }
@@ -527,7 +535,13 @@ void Engine::scheduleWait(std::coroutine_handle<>, WaitRequest&& request) {
     case WaitKind::EndOfFrame:
         w.readyFrame = m_phase > 0 && m_phase < 11 ? m_frame : m_frame + 1;
     }
-    m_waiting.push_back(std::move(w));
+    w.seq = m_waitSeq++;
+    if (w.request.kind == WaitKind::Seconds) {
+        m_nextTimedDue = std::min(m_nextTimedDue, w.due);
+        m_timed.push_back(std::move(w));
+    } else {
+        m_waiting.push_back(std::move(w));
+    }
 }
 
 bool Engine::routineAlive(const RoutineSlot& r) const {
@@ -569,6 +583,35 @@ void Engine::resume(uint64_t key) {
     if (it != m_routines.end() && it->first == key) m_routines.erase(it);
 }
 
+// Moves the waits for seconds that are due into the scratch list, merged with
+// the others by the order the waits began in.
+void Engine::collectTimed() {
+    m_timedScratch.clear();
+    m_nextTimedDue = kNever;
+    size_t keep = 0;
+    for (size_t i = 0; i < m_timed.size(); ++i) {
+        Waiting& w = m_timed[i];
+        if (w.readyFrame <= m_frame && m_time + Time::kEpsilon >= w.due) {
+            m_timedScratch.push_back(std::move(w));
+            continue;
+        }
+        m_nextTimedDue = std::min(m_nextTimedDue, w.due);
+        if (keep != i) m_timed[keep] = std::move(w);
+        ++keep;
+    }
+    m_timed.resize(keep);
+    if (m_timedScratch.empty()) return;
+    m_mergeScratch.clear();
+    std::merge(std::make_move_iterator(m_waitingScratch.begin()),
+               std::make_move_iterator(m_waitingScratch.end()),
+               std::make_move_iterator(m_timedScratch.begin()),
+               std::make_move_iterator(m_timedScratch.end()), std::back_inserter(m_mergeScratch),
+               [](const Waiting& a, const Waiting& b) { return a.seq < b.seq; });
+    m_waitingScratch.swap(m_mergeScratch);
+    m_timedScratch.clear();
+    m_mergeScratch.clear();
+}
+
 void Engine::resumeRoutines(WaitKind phaseKind) {
     const bool endOfFrame = phaseKind == WaitKind::EndOfFrame;
     m_waitingScratch.clear();
@@ -594,6 +637,7 @@ void Engine::resumeRoutines(WaitKind phaseKind) {
             ++keep;
     }
     m_waiting.resize(keep);
+    if (!endOfFrame && m_nextTimedDue <= m_time + Time::kEpsilon) collectTimed();
     for (size_t i = 0; i < m_waitingScratch.size(); ++i) {
         Waiting& w = m_waitingScratch[i];
         if (w.request.kind == WaitKind::Until) {
@@ -606,6 +650,7 @@ void Engine::resumeRoutines(WaitKind phaseKind) {
                 Log::error("unknown error in a routine's wait condition");
             }
             if (!met) {
+                w.seq = m_waitSeq++;
                 m_waiting.push_back(std::move(w));
                 continue;
             }
@@ -613,15 +658,17 @@ void Engine::resumeRoutines(WaitKind phaseKind) {
         resume(w.routine);
     }
     m_waitingScratch.clear();
-    // Drop routines whose object went away while they wait.
+    // Drop routines whose object went away while they wait (only objects
+    // switched off or destroyed since the last sweep can have taken any).
+    if (!m_routineSweep) return;
+    m_routineSweep = false;
     for (size_t i = 0; i < m_routines.size();) {
         if (!routineAlive(m_routines[i].second)) {
             const uint64_t key = m_routines[i].first;
             m_routines[i].second.handle.destroy();
             m_routines.erase(m_routines.begin() + static_cast<std::ptrdiff_t>(i));
-            m_waiting.erase(std::remove_if(m_waiting.begin(), m_waiting.end(),
-                                           [key](const Waiting& w) { return w.routine == key; }),
-                            m_waiting.end());
+            std::erase_if(m_waiting, [key](const Waiting& w) { return w.routine == key; });
+            std::erase_if(m_timed, [key](const Waiting& w) { return w.routine == key; });
         } else {
             ++i;
         }
@@ -633,6 +680,7 @@ void Engine::resumeRoutines(WaitKind phaseKind) {
 void Engine::invoke(Component& c, std::string_view method, double delay, double rate) {
     m_delayed.push_back(
         {&c, std::string(method), m_time + std::max(0.0, delay), rate, m_delayedSeq++});
+    m_nextDelayedDue = std::min(m_nextDelayedDue, m_delayed.back().due);
 }
 
 void Engine::cancelInvoke(const Component& c, std::string_view method) {
@@ -647,7 +695,8 @@ bool Engine::isInvoking(const Component& c, std::string_view method) const {
 }
 
 void Engine::runDelayedCalls() {
-    if (m_delayed.empty()) return;
+    // Looked at only once the earliest call can be due.
+    if (m_delayed.empty() || m_nextDelayedDue > m_time + Time::kEpsilon) return;
     // Due calls run in the order they fall due; calls added meanwhile wait a
     // frame. Scratch storage is kept, so a steady frame allocates nothing.
     m_dueScratch.clear();
@@ -679,6 +728,9 @@ void Engine::runDelayedCalls() {
     m_delayed.erase(std::remove_if(m_delayed.begin(), m_delayed.end(),
                                    [](const DelayedCall& d) { return d.cancelled || !d.target; }),
                     m_delayed.end());
+    m_nextDelayedDue = kNever;
+    for (const DelayedCall& d : m_delayed)
+        m_nextDelayedDue = std::min(m_nextDelayedDue, d.due);
 }
 
 } // namespace tether

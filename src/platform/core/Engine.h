@@ -145,6 +145,7 @@ class Engine {
     friend class Component;
     friend class Transform;
     static constexpr double kFixed = 0.02;
+    static constexpr double kNever = 1e300;
 
     struct RoutineSlot {
         std::coroutine_handle<> handle;
@@ -157,6 +158,7 @@ class Engine {
         WaitRequest request;
         double due = 0;
         int64_t readyFrame = 0;
+        uint64_t seq = 0; // the order waits began in, which is the order they resume in
     };
     struct DelayedCall {
         Ref<Component> target;
@@ -194,6 +196,7 @@ class Engine {
     void runHookList(int list, const char* name, void (Component::*hook)());
     void compactLists();
     void resumeRoutines(WaitKind phaseKind);
+    void collectTimed();
     void runDelayedCalls();
     void runDestruction();
     bool routineAlive(const RoutineSlot& r) const;
@@ -217,13 +220,21 @@ class Engine {
     std::vector<std::pair<uint64_t, RoutineSlot>> m_routines; // sorted by key
     uint64_t m_nextRoutine = 1;
     uint64_t m_runningRoutine = 0;
-    std::vector<Waiting> m_waiting;
-    std::vector<Waiting> m_waitingScratch;
+    // Waits for seconds are kept apart and looked at only once the earliest
+    // of them can be due, so a routine that sleeps costs nothing per frame.
+    std::vector<Waiting> m_waiting; // next frame, a condition, end of frame
+    std::vector<Waiting> m_timed;   // seconds of game time
+    std::vector<Waiting> m_waitingScratch, m_timedScratch, m_mergeScratch;
+    double m_nextTimedDue = kNever;
+    uint64_t m_waitSeq = 0;
+    bool m_routineSweep = false; // an object went inactive or away since the last sweep
     std::vector<DelayedCall> m_delayed;
     std::vector<size_t> m_dueScratch;
     uint64_t m_delayedSeq = 0;
+    double m_nextDelayedDue = kNever; // no delayed call falls due before this
     std::vector<Ref<Component>> m_componentDestroys;
     std::vector<PendingDestroy> m_destroys;
+    double m_nextDestroyDue = kNever;
 
     double m_time = 0;
     double m_delta = 0;

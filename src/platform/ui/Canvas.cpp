@@ -24,6 +24,14 @@ void Canvas::awake() {
     Engine::current().service<EventSystem>();
 }
 
+void Canvas::onEnable() {
+    EventSystem::addCanvas(*this);
+}
+
+void Canvas::onDisable() {
+    EventSystem::removeCanvas(*this);
+}
+
 void Canvas::reflect(TypeBuilder<Canvas>& t) {
     t.field("renderMode", &Canvas::renderMode)
         .field("worldCamera", &Canvas::worldCamera)

@@ -27,6 +27,10 @@ class Canvas : public Component {
     /// A canvas starts the engine's UI event system, so that touches and the
     /// mouse reach its widgets.
     void awake() override;
+    /// Enabled canvases are known to the event system, whose pointer rays
+    /// look only under them.
+    void onEnable() override;
+    void onDisable() override;
 
     static void reflect(TypeBuilder<Canvas>& t);
 };

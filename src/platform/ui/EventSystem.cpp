@@ -1,5 +1,6 @@
 #include "platform/ui/EventSystem.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/core/Engine.h"
@@ -75,23 +76,77 @@ bool EventSystem::pointer(GameObject& target, PointerEventKind kind, Vec2 screen
     return true;
 }
 
+void EventSystem::addCanvas(Canvas& canvas) {
+    auto& list = events().m_canvases;
+    if (std::find(list.begin(), list.end(), &canvas) == list.end()) list.push_back(&canvas);
+}
+
+void EventSystem::removeCanvas(Canvas& canvas) {
+    Engine* engine = Engine::currentOrNull();
+    auto* system = engine ? engine->findService<EventSystem>() : nullptr;
+    if (system) std::erase(system->m_canvases, &canvas);
+}
+
+namespace {
+
+// The last widget under `o` (hierarchy order) that a ray at `at` hits.
+void lastHitBelow(GameObject& o, Vec2 at, GameObject*& hit) {
+    if (!o.activeInHierarchy() || o.destroyQueued()) return;
+    if (catchesRays(o) && CanvasGroup::allowsRaycasts(o) &&
+        RectTransform::screenRectOf(o).contains(at))
+        hit = &o;
+    for (Transform* child : o.transform().children())
+        lastHitBelow(child->gameObject(), at, hit);
+}
+
+size_t depthOf(const Transform* t) {
+    size_t d = 0;
+    for (; t->parent(); t = t->parent())
+        ++d;
+    return d;
+}
+
+// Whether `a` comes after `b` in hierarchy order (neither holds the other).
+bool laterInHierarchy(const GameObject& a, const GameObject& b) {
+    const Transform* x = &a.transform();
+    const Transform* y = &b.transform();
+    size_t dx = depthOf(x), dy = depthOf(y);
+    for (; dx > dy; --dx)
+        x = x->parent();
+    for (; dy > dx; --dy)
+        y = y->parent();
+    while (x->parent() != y->parent()) {
+        x = x->parent();
+        y = y->parent();
+    }
+    return x->siblingIndex() > y->siblingIndex();
+}
+
+} // namespace
+
+// Only the widgets under enabled top canvases can be hit, so the ray walks
+// those and nothing else of the scene.
 GameObject* EventSystem::raycast(Vec2 screenPosition) {
     Engine* engine = Engine::currentOrNull();
-    if (!engine) return nullptr;
+    auto* system = engine ? engine->findService<EventSystem>() : nullptr;
+    if (!system) return nullptr;
     GameObject* best = nullptr;
-    int bestOrder = 0;
-    engine->forEachObject([&](GameObject& o) {
-        if (!o.activeInHierarchy() || o.destroyQueued() || !catchesRays(o)) return;
-        Canvas* canvas = Canvas::rootOf(o);
-        if (!canvas || !canvas->isActiveAndEnabled()) return;
-        if (!CanvasGroup::allowsRaycasts(o)) return;
-        if (!RectTransform::screenRectOf(o).contains(screenPosition)) return;
-        // Hierarchy order draws later objects on top; sorting order ranks canvases.
-        if (!best || canvas->sortingOrder >= bestOrder) {
-            best = &o;
-            bestOrder = canvas->sortingOrder;
+    const Canvas* bestCanvas = nullptr;
+    for (Canvas* canvas : system->m_canvases) {
+        GameObject& top = canvas->gameObject();
+        if (!canvas->isActiveAndEnabled() || Canvas::rootOf(top) != canvas) continue;
+        GameObject* hit = nullptr;
+        lastHitBelow(top, screenPosition, hit);
+        if (!hit) continue;
+        // A higher sorting order is on top; at the same order, the later canvas.
+        const bool onTop = !best || canvas->sortingOrder > bestCanvas->sortingOrder ||
+                           (canvas->sortingOrder == bestCanvas->sortingOrder &&
+                            laterInHierarchy(top, bestCanvas->gameObject()));
+        if (onTop) {
+            best = hit;
+            bestCanvas = canvas;
         }
-    });
+    }
     return best;
 }
 

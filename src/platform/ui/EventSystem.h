@@ -9,6 +9,7 @@
 
 namespace tether {
 
+class Canvas;
 class Component;
 class Engine;
 class GameObject;
@@ -46,6 +47,10 @@ class EventSystem : public System {
 
     void input() override;
 
+    // Used by canvases as they are enabled and disabled.
+    static void addCanvas(Canvas& canvas);
+    static void removeCanvas(Canvas& canvas);
+
   private:
     struct Request {
         bool click = false;
@@ -63,6 +68,7 @@ class EventSystem : public System {
 
     std::vector<Request> m_requests, m_delivering;
     std::vector<Press> m_presses;
+    std::vector<Canvas*> m_canvases; // enabled, in the order they were enabled
     Vec2 m_mouseAt{0};
 };
 

@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "Recorder.h"
@@ -29,6 +32,26 @@ class Waiter : public Component {
     }
 };
 
+// Routines that write a label to a shared list when they resume.
+class Labeller : public Component {
+  public:
+    std::vector<std::string>* out = nullptr;
+    Routine sleep(std::string label, double seconds) {
+        co_await waitSeconds(seconds);
+        out->push_back(label);
+    }
+    Routine tick(std::string label) {
+        for (;;) {
+            co_await nextFrame();
+            if (Time::frameCount() == 5) out->push_back(label);
+        }
+    }
+    Routine until(std::string label, double time) {
+        co_await waitUntil([time] { return Time::time() + 1e-9 >= time; });
+        out->push_back(label);
+    }
+};
+
 class Routines : public EngineFixture {
   protected:
     Routines() { registerTestTypes(); }
@@ -48,6 +71,21 @@ TEST_F(Routines, WaitsComeDueOnTheExactFrame) {
         fresh.stepFrames(static_cast<int>(k.frames.back()) + 3, k.dt);
         EXPECT_EQ(w.resumedAt, k.frames) << "dt " << k.dt << " wait " << k.seconds;
     }
+}
+
+// Waits of every kind that end in the same frame resume in the order the
+// waits began: two sleepers started first and fourth resume before a ticker
+// and a condition whose latest waits began in the frame before.
+TEST_F(Routines, WaitsOfEveryKindDueTogetherResumeInTheOrderTheyBegan) {
+    std::vector<std::string> order;
+    auto& l = object("L").addComponent<Labeller>();
+    l.out = &order;
+    l.startRoutine(l.sleep("sleeper 1", 0.1));
+    l.startRoutine(l.tick("ticker"));
+    l.startRoutine(l.until("condition", 0.1));
+    l.startRoutine(l.sleep("sleeper 2", 0.1));
+    stepFrames(6);
+    EXPECT_EQ(order, (std::vector<std::string>{"sleeper 1", "sleeper 2", "ticker", "condition"}));
 }
 
 TEST_F(Routines, ConditionWaitResumesInTheFrameItHolds) {

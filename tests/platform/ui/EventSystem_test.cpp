@@ -212,6 +212,49 @@ TEST_F(UiTest, ATouchThatBeganOffEveryWidgetDragsAndLiftsOverNothing) {
     EXPECT_TRUE(rec.events.empty());
 }
 
+// Two canvases with a widget at the same place: the higher sorting order is
+// hit; at the same order the canvas later in the hierarchy, whatever order
+// the canvases were switched on in; a switched-off canvas hides nothing.
+TEST(UiCanvases, OverlappingCanvasesRankBySortingOrderThenHierarchy) {
+    struct Case {
+        const char* what;
+        int firstOrder, secondOrder;
+        bool firstEnabledLast, secondOff;
+        const char* expected;
+    } cases[] = {
+        {"same order: the later canvas", 0, 0, false, false, "B"},
+        {"same order, the earlier canvas switched on last", 0, 0, true, false, "B"},
+        {"a higher order on the earlier canvas", 5, 0, false, false, "A"},
+        {"the later canvas switched off", 0, 0, false, true, "A"},
+    };
+    for (const Case& c : cases) {
+        Engine e;
+        auto screen = [&](const char* name, int order) -> Canvas& {
+            auto& canvas = e.createObject(name).addComponent<Canvas>();
+            canvas.sortingOrder = order;
+            return canvas;
+        };
+        auto square = [&](const char* name, Canvas& canvas) {
+            auto& o = e.createObject(name, &canvas.transform());
+            auto& r = o.addComponent<RectTransform>();
+            r.anchorMin = r.anchorMax = Vec2(0);
+            r.anchoredPosition = Vec3(300, 300, 0);
+            r.sizeDelta = Vec2(200);
+            o.addComponent<Image>();
+        };
+        Canvas& first = screen("First", c.firstOrder);
+        square("A", first);
+        if (c.firstEnabledLast) first.setEnabled(false);
+        Canvas& second = screen("Second", c.secondOrder);
+        square("B", second);
+        if (c.firstEnabledLast) first.setEnabled(true);
+        if (c.secondOff) second.setEnabled(false);
+        GameObject* hit = EventSystem::raycast(Vec2(300, 300));
+        ASSERT_NE(hit, nullptr) << c.what;
+        EXPECT_EQ(hit->name(), c.expected) << c.what;
+    }
+}
+
 TEST_F(UiTest, APanelOnTopCatchesThePointerUnlessItLetsRaysThrough) {
     auto& stick = widget("Stick", Vec2(300, 300));
     auto& rec = stick.addComponent<Recorder>();
