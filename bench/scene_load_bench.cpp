@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include "support/BenchMain.h"
+
 #include "game/RegisterTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -75,6 +77,14 @@ void loadRepeatedly(benchmark::State& state, int total, Load&& load) {
     Engine engine;
     AssetStore assets;
     SceneLoader loader(engine, assets);
+    {
+        // One load first, untimed: the heap grows to the scene's size once,
+        // so every size is measured loading into a heap that has held it.
+        std::vector<std::string> problems;
+        LoadedScene loaded;
+        load(loader, loaded, problems);
+        engine.unloadScene();
+    }
     for (auto _ : state) {
         std::vector<std::string> problems;
         LoadedScene loaded;
@@ -115,10 +125,19 @@ void BM_SceneBuild(benchmark::State& state) {
         return l.loadJson(doc, "bench.json", "bench", SceneLoadOptions{}, out, p);
     });
 }
-BENCHMARK(BM_SceneBuild)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// At least a few loads of the biggest scene, so one slow load does not decide.
+BENCHMARK(BM_SceneBuild)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->MinTime(2)
+    ->Unit(benchmark::kMillisecond);
 
-BENCHMARK(BM_SceneLoad)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneLoad)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->MinTime(2)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "game/RegisterTypes.h"
+#include "platform/core/Heap.h"
 #include "platform/core/Log.h"
 
 namespace tether::bench {
@@ -37,6 +38,7 @@ void operator delete(void* p, std::size_t) noexcept {
 }
 
 int main(int argc, char** argv) {
+    tether::configureHeap(); // as the game does
     tether::registerAllTypes();
     tether::Log::setStderrFallback(false);
     benchmark::Initialize(&argc, argv);

@@ -5,6 +5,7 @@
 
 #include "app/Commands.h"
 #include "game/RegisterTypes.h"
+#include "platform/core/Heap.h"
 
 namespace {
 // "1280x720": a window size in pixels.
@@ -21,6 +22,7 @@ bool parseSize(const std::string& s, int& width, int& height) {
 } // namespace
 
 int main(int argc, char** argv) {
+    tether::configureHeap();
     using namespace tether::app;
     CLI::App cli{"Tether: a first-person horror puzzle game"};
     cli.require_subcommand(1);

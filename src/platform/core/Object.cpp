@@ -1,5 +1,6 @@
 #include "platform/core/Object.h"
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -13,9 +14,17 @@ ObjectTable& ObjectTable::instance() {
 ObjectTable::Id ObjectTable::add(Object* object) {
     auto& t = instance();
     uint32_t index;
-    if (!t.m_free.empty()) {
-        index = t.m_free.back();
-        t.m_free.pop_back();
+    if (t.m_freeHead < t.m_free.size()) {
+        index = t.m_free[t.m_freeHead++];
+        if (t.m_freeHead == t.m_free.size()) {
+            t.m_free.clear();
+            t.m_freeHead = 0;
+        } else if (t.m_freeHead > 4096 && t.m_freeHead * 2 > t.m_free.size()) {
+            // Drop the used front now and then; the vector keeps its storage.
+            t.m_free.erase(t.m_free.begin(),
+                           t.m_free.begin() + static_cast<std::ptrdiff_t>(t.m_freeHead));
+            t.m_freeHead = 0;
+        }
     } else {
         index = static_cast<uint32_t>(t.m_slots.size());
         t.m_slots.push_back({});
@@ -36,7 +45,7 @@ void ObjectTable::remove(Id id) {
 
 size_t ObjectTable::liveCount() {
     auto& t = instance();
-    return t.m_slots.size() - 1 - t.m_free.size();
+    return t.m_slots.size() - 1 - (t.m_free.size() - t.m_freeHead);
 }
 
 void throwMissingReference(const char* what) {

@@ -38,7 +38,12 @@ class ObjectTable {
     };
     static ObjectTable& instance();
     std::vector<Slot> m_slots{Slot{}};
+    // Freed slots are reused oldest first: a scene loaded after another one
+    // went takes its slots in the order they were freed (much the order they
+    // were made), so a big scene's handles stay close together in memory, and
+    // a slot waits longest before its generation moves on.
     std::vector<uint32_t> m_free;
+    size_t m_freeHead = 0; // m_free[m_freeHead..] are free
 };
 
 /// Base of game objects, components and data assets: anything with an
