@@ -15,6 +15,7 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${SDL_VIDEODRIVER:-}" ]; then
   wrap=(xvfb-run -a -s "-screen 0 1920x1080x24")
 fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} # pictures need no sound device
 mkdir -p docs/pictures
 for shot in scripts/shots/*.json; do
   name=$(basename "$shot" .json)
