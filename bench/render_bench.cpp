@@ -94,12 +94,17 @@ void BM_SubmitFrame(benchmark::State& state) {
     window.loop.attach(engine, false, error);
     engine.stepFrames(2, render::PlayLoop::kStep);
     render::Renderer& r = *window.loop.renderer();
+    long allocations = 0;
     for (auto _ : state) {
+        const long before = bench::allocationCount();
         r.drawFrame();
+        allocations += bench::allocationCount() - before;
         state.PauseTiming();
         glFinish();
         state.ResumeTiming();
     }
+    state.counters["allocationsPerFrame"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     state.counters["drawCalls"] = r.stats().drawCalls;
     state.counters["instances"] = r.stats().instances;
     state.counters["views"] = r.stats().views;

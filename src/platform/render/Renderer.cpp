@@ -61,9 +61,12 @@ void Renderer::gather() {
     m_canvases.clear();
     for (GameObject* root : m_engine.roots())
         gatherFrom(*root);
-    std::stable_sort(m_canvases.begin(), m_canvases.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
+    // A stable sort that allocates nothing (std::stable_sort takes a buffer):
+    // canvases of one order keep their hierarchy order. There are few.
+    for (size_t i = 1; i < m_canvases.size(); ++i)
+        for (size_t k = i; k > 0 && m_canvases[k - 1]->sortingOrder > m_canvases[k]->sortingOrder;
+             --k)
+            std::swap(m_canvases[k - 1], m_canvases[k]);
 }
 
 GLuint Renderer::textureOf(const RenderTexture* texture) const {

@@ -87,8 +87,10 @@ void UiRenderer::draw(const std::vector<Canvas*>& canvases, Vec2 windowSize, Vec
 
 void UiRenderer::walk(GameObject& o, float alpha, const TextureSource& textures) {
     if (!o.activeInHierarchy() || o.destroyQueued()) return;
-    for (CanvasGroup* g : o.getComponents<CanvasGroup>())
-        if (g->enabled()) alpha = (g->ignoreParentGroups ? 1.f : alpha) * g->alpha;
+    // Walked in place: a list of the groups would be made for every widget every frame.
+    for (auto& c : o.components())
+        if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled())
+            alpha = (g->ignoreParentGroups ? 1.f : alpha) * g->alpha;
     GLuint rt = 0;
     if (auto* raw = o.getComponent<RawImage>(); raw && raw->texture)
         rt = textures.textureOf(raw->texture);

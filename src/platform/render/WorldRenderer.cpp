@@ -153,8 +153,10 @@ void WorldRenderer::pickLights(const Vec3& eye, const Vec3& forward, const World
                             : glm::length(l->gameObject().transform().position() - eye) - l->range;
         m_lightOrder.emplace_back(d, l);
     }
-    std::stable_sort(m_lightOrder.begin(), m_lightOrder.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Stable without std::stable_sort's buffer; scenes have a handful of lights.
+    for (size_t i = 1; i < m_lightOrder.size(); ++i)
+        for (size_t k = i; k > 0 && m_lightOrder[k - 1].first > m_lightOrder[k].first; --k)
+            std::swap(m_lightOrder[k - 1], m_lightOrder[k]);
     for (size_t i = 0; i < m_lightOrder.size() && m_lightCount < kMaxLights; ++i) {
         const Light& l = *m_lightOrder[i].second;
         const Transform& t = l.gameObject().transform();
