@@ -173,6 +173,9 @@ void UiRenderer::drawGraphics(GameObject& o, float alpha, GLuint rtTexture) {
             // A render texture is stored bottom row first, like the screen.
             quad(rtTexture ? rtTexture : m_white, lo, hi, Vec2(0, 0), Vec2(1, 1), color);
         } else if (auto* text = dynamic_cast<Text*>(g)) {
+            // A rect shrunk to nothing (a panel scaled to 0 to hide it) shows
+            // no text; wrapped at one pixel it would stand as a column of letters.
+            if (hi.x <= lo.x || hi.y <= lo.y) continue;
             const int a = static_cast<int>(text->alignment);
             const int column = a % 3, row = a / 3;
             const bool wrap = text->horizontalOverflow == HorizontalWrapMode::Wrap;

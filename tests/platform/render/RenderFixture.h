@@ -1,6 +1,7 @@
 #pragma once
 // Draws small scenes in a hidden window (under Xvfb in ctest) and reads
 // the frame back, or runs `tether play` itself and reads its screenshot.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -36,8 +37,10 @@ struct Frame {
     /// The pixel at a point of the engine's 1920 x 1080 screen (from the
     /// bottom left, the way the UI measures).
     Rgb atScreen(float x, float y) const {
-        return at(static_cast<int>(x / 1920 * static_cast<float>(pixels.width)),
-                  static_cast<int>((1080 - y) / 1080 * static_cast<float>(pixels.height)));
+        // The screen's bottom and right edges fall on the last pixel, not past it.
+        const int px = static_cast<int>(x / 1920 * static_cast<float>(pixels.width));
+        const int py = static_cast<int>((1080 - y) / 1080 * static_cast<float>(pixels.height));
+        return at(std::clamp(px, 0, pixels.width - 1), std::clamp(py, 0, pixels.height - 1));
     }
     Rgb centre() const { return at(pixels.width / 2, pixels.height / 2); }
     /// Pixels inside a screen rect that differ from `background` by more than a little.

@@ -70,6 +70,26 @@ TEST_F(UiTest, LongTextWrapsInsideItsRectUnlessItOverflows) {
     EXPECT_GT(overflowing.countUnlike({520, 860}, {1900, 900}, {0, 0, 0}), 5) << "one long line";
 }
 
+TEST_F(UiTest, TextInARectShrunkToNothingIsNotDrawn) {
+    // A story panel hidden by scaling it to 0, and a label squeezed to no width.
+    const std::string story =
+        R"({"type": "Text", "fields": {"text": "A letter with no name on it. An address, a key, and one line.",
+        "fontSize": 40, "color": [1, 1, 1]}})";
+    struct Case {
+        const char* name;
+        const char* scale;
+        float width;
+    };
+    const Case cases[] = {{"scaled to 0", "[0, 0, 0]", 1400}, {"no width", "[1, 1, 1]", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string panel = widget("Intro", 260, 240, c.width, 600, story);
+        panel.insert(panel.find(", \"components\""), std::string(R"(, "scale": )") + c.scale);
+        const Frame f = draw(ui(panel));
+        EXPECT_EQ(f.countUnlike({0, 0}, {1920, 1080}, {0, 0, 0}), 0);
+    }
+}
+
 TEST_F(UiTest, ACanvasGroupBlendsEverythingBelowIt) {
     struct Case {
         const char* name;
