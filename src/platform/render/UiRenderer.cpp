@@ -60,12 +60,15 @@ UiRenderer::UiRenderer() {
     glBindVertexArray(0);
     const uint8_t white[4] = {255, 255, 255, 255};
     m_white = makeTexture(1, 1, white);
+    const uint8_t black[4] = {0, 0, 0, 255};
+    m_black = makeTexture(1, 1, black);
 }
 
 UiRenderer::~UiRenderer() {
     for (auto& [sprite, e] : m_sprites)
         if (e.texture) glDeleteTextures(1, &e.texture);
     if (m_white) glDeleteTextures(1, &m_white);
+    if (m_black) glDeleteTextures(1, &m_black);
     if (m_buffer) glDeleteBuffers(1, &m_buffer);
     if (m_vao) glDeleteVertexArrays(1, &m_vao);
     if (m_program) glDeleteProgram(m_program);
@@ -92,8 +95,11 @@ void UiRenderer::walk(GameObject& o, float alpha, const TextureSource& textures)
         if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled())
             alpha = (g->ignoreParentGroups ? 1.f : alpha) * g->alpha;
     GLuint rt = 0;
-    if (auto* raw = o.getComponent<RawImage>(); raw && raw->texture)
+    // A render texture no camera has drawn yet is empty, as a fresh one is: black.
+    if (auto* raw = o.getComponent<RawImage>(); raw && raw->texture) {
         rt = textures.textureOf(raw->texture);
+        if (!rt) rt = m_black;
+    }
     drawGraphics(o, alpha, rt);
     for (Transform* child : o.transform().children())
         walk(child->gameObject(), alpha, textures);

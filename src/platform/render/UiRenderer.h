@@ -56,7 +56,7 @@ class UiRenderer {
     GLuint spriteTexture(const Sprite* sprite);
 
     std::string m_error;
-    GLuint m_program = 0, m_vao = 0, m_buffer = 0, m_white = 0;
+    GLuint m_program = 0, m_vao = 0, m_buffer = 0, m_white = 0, m_black = 0;
     GLint m_uScreen = -1, m_uTexture = -1;
     size_t m_capacity = 0;
     Vec2 m_window{1}, m_scale{1};

@@ -138,6 +138,22 @@ TEST_F(UiTest, ARenderTextureShowsItsCameraViewInsideTheRawImage) {
     EXPECT_EQ(f.stats.views, 2);
 }
 
+TEST_F(UiTest, ARenderTextureNoCameraHasDrawnShowsBlackNotWhite) {
+    // An event's preview whose camera is switched off until the event is picked.
+    const std::string assets =
+        R"({"RenderTexture/Preview": {"type": "RenderTexture", "fields": {"width": 160, "height": 90}}})";
+    const std::string raw =
+        R"({"type": "RawImage", "fields": {"texture": {"asset": "RenderTexture/Preview"}}})";
+    const std::string preview = R"(, {"name": "PreviewCamera", "active": false,
+        "components": [{"type": "Camera", "fields": {"targetTexture": {"asset": "RenderTexture/Preview"}}}]})";
+    const Frame f = draw(ui(widget("Preview", 1200, 100, 640, 360, raw) + ", " +
+                                widget("Plain", 100, 100, 640, 360, R"({"type": "RawImage"})"),
+                            assets, preview));
+    EXPECT_TRUE(isDark(f.atScreen(1520, 280))) << "the undrawn preview: " << f.atScreen(1520, 280);
+    EXPECT_EQ(f.atScreen(420, 280).r, 255) << "a raw image with no texture stays white";
+    EXPECT_EQ(f.stats.views, 1);
+}
+
 TEST_F(UiTest, ImagesFillFromTheLeftAndAnUnreadableSpriteIsOneErrorAndARectangle) {
     const std::string assets =
         R"({"Sprite/Missing": {"type": "Sprite", "fields": {"file": "sprites/no_such_picture.png"}}})";
