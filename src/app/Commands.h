@@ -31,6 +31,8 @@ struct PlayOptions {
     int frames = 0;         // stop after this many frames (0: run until closed)
     std::string screenshot; // write the last frame as PNG
     std::string scenario;   // its steps drive the window run instead of the player
+    std::string record;     // write the session as a scenario here
+    bool trace = false;     // print the run's trace lines
 };
 int playGame(const PlayOptions& options);
 

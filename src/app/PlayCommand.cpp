@@ -1,13 +1,17 @@
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "app/Commands.h"
 #include "app/Scenario.h"
+#include "app/ScenarioRecorder.h"
 #include "app/ScenarioRunner.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PrefStore.h"
@@ -19,6 +23,7 @@
 #ifdef TETHER_HAS_WINDOW
 #include "platform/audio/SdlMixerOutput.h"
 #include "platform/render/PlayLoop.h"
+#include "player/DeskControls.h"
 #endif
 
 namespace tether::app {
@@ -123,6 +128,22 @@ bool finish(const PlayOptions& o, const render::PlayLoop& loop) {
     return true;
 }
 
+// Esc: from a chapter back to the menu; from the menu (or with no menu to
+// go back to) the window closes. True to close.
+bool escapeCloses(SceneManager& scenes) {
+    const std::string& now = scenes.activeSceneName();
+    if (now == "Boot" || now == "MainScene" || scenes.buildIndexOf("MainScene") < 0) return true;
+    scenes.loadScene("MainScene");
+    return false;
+}
+
+// The engine's screen of a window: 1080 units tall, as wide as its shape.
+int screenWidthOf(render::PlayLoop& loop) {
+    int w = 1, h = 1;
+    loop.window().drawableSize(w, h);
+    return std::max(1, static_cast<int>(std::lround(1080.0 * w / std::max(h, 1))));
+}
+
 int playScene(const PlayOptions& o) {
     std::string error;
     const std::string file = startFile(o.scene, 0, nullptr, error);
@@ -162,13 +183,117 @@ int playScene(const PlayOptions& o) {
             say(error);
             return 2;
         }
-        while (loop.frame())
+        DeskControls desk(engine);
+        loop.input().setControls(&desk);
+        while (loop.frame()) {
             if (o.frames > 0 && loop.framesShown() >= o.frames) break;
+            if (loop.takeEscape() && escapeCloses(scenes)) break;
+        }
         if (!finish(o, loop)) code = 2;
+        loop.input().setControls(nullptr);
         loop.detach();
         setAudioOutput(engine, nullptr);
     }
     PrefStore::use(nullptr);
+    return code;
+}
+
+// A session that is traced or recorded runs as a scenario whose only step is
+// "play until the window closes", so its trace is the one `tether run` prints
+// and the recording replays it headless.
+int playSession(const PlayOptions& o) {
+    std::string error;
+    const std::string file = startFile(o.scene, 0, nullptr, error);
+    if (file.empty()) {
+        say(error);
+        return 2;
+    }
+    if (!sceneIsSound(file)) return 1;
+    render::PlayLoop loop;
+    if (!loop.open(windowOptions(o), error)) {
+        say(error);
+        return 2;
+    }
+    Engine scratch;
+    SceneManager build(scratch);
+    if (!build.loadBuildFile(SceneManager::defaultBuildFile(), error)) {
+        say(error);
+        return 2;
+    }
+    const std::string start = o.scene.empty() ? build.buildList().front().name : o.scene;
+
+    // The store as the session starts.
+    const std::string store = o.prefsPath.empty() ? userStore() : o.prefsPath;
+    nlohmann::json prefs = nlohmann::json::object();
+    {
+        std::unique_ptr<PrefBackend> opened;
+        if (!store.empty()) opened = PrefStore::openFile(store, error);
+        if (!store.empty() && !opened) {
+            say("progress store " + store + ": " + error);
+            return 2;
+        }
+        PrefStore::use(std::move(opened));
+        if (o.chapter >= 0) PrefStore::setInt("chapter", o.chapter);
+        for (const auto& [k, v] : PrefStore::entries())
+            prefs[k] = v;
+        PrefStore::use(nullptr);
+    }
+
+    nlohmann::json head{{"start", start},
+                        {"dt", render::PlayLoop::kStep},
+                        {"seed", 1},
+                        {"screen", {screenWidthOf(loop), 1080}}};
+    nlohmann::json run = head;
+    if (store.empty())
+        run["prefs"] = prefs;
+    else
+        run["prefs_file"] = fs::absolute(store).string();
+    run["steps"] = {{{"frames", o.frames > 0 ? o.frames : 1000000000}}};
+
+    const fs::path recordDir =
+        o.record.empty() ? fs::current_path() : fs::absolute(o.record).parent_path();
+    nlohmann::json files = nlohmann::json::array();
+    for (const auto& entry : build.buildList())
+        files.push_back(fs::absolute(entry.file).lexically_relative(recordDir).generic_string());
+    head["build"] = files;
+    head["prefs"] = prefs;
+    ScenarioRecorder recorder(head);
+
+    SdlMixerOutput sound;
+    sound.open();
+    std::unique_ptr<DeskControls> desk;
+    RunSettings settings;
+    settings.quiet = !o.trace;
+    bool attached = false;
+    Engine* played = nullptr;
+    settings.setup = [&](Engine& engine) {
+        played = &engine;
+        setAudioOutput(engine, &sound);
+        attached = loop.attach(engine, false, error);
+        if (!attached) say(error);
+        desk = std::make_unique<DeskControls>(engine);
+        loop.input().setControls(desk.get());
+        loop.input().setListener([&](const FrameInput& in) { recorder.input(in); });
+    };
+    settings.afterFrame = [&] {
+        recorder.frameRan();
+        if (!attached || !loop.present() || loop.takeEscape()) return false;
+        return !(o.frames > 0 && loop.framesShown() >= o.frames);
+    };
+    settings.teardown = [&] {
+        loop.input().setListener(nullptr);
+        loop.input().setControls(nullptr);
+        desk.reset();
+        loop.detach();
+        if (played) setAudioOutput(*played, nullptr);
+    };
+    int code = runScenarioJson(run, "session", fs::current_path().string(), settings);
+    if (!attached && code == RunOk) code = RunError;
+    if (!o.record.empty() && !recorder.write(o.record, error)) {
+        say(error);
+        if (code == RunOk) code = RunError;
+    }
+    if (!finish(o, loop) && code == RunOk) code = RunError;
     return code;
 }
 
@@ -240,7 +365,14 @@ int playScenario(const PlayOptions& o) {
 
 int playGame(const PlayOptions& options) {
 #ifdef TETHER_HAS_WINDOW
-    return options.scenario.empty() ? playScene(options) : playScenario(options);
+    if (!options.scenario.empty()) {
+        if (!options.record.empty()) {
+            say("--record does not go with --scenario: the scenario is the session already");
+            return 2;
+        }
+        return playScenario(options);
+    }
+    return options.record.empty() && !options.trace ? playScene(options) : playSession(options);
 #else
     (void)options;
     say("this build has no window");

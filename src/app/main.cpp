@@ -58,6 +58,9 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     playCmd->add_option("--screenshot", play.screenshot, "Save the last frame as PNG");
     playCmd->add_option("--scenario", play.scenario, "Drive the window run by a scenario's steps");
+    playCmd->add_option("--record", play.record,
+                        "Write the session as a scenario that `tether run` replays");
+    playCmd->add_flag("--trace", play.trace, "Print the run's trace, as `tether run` does");
 
     CLI11_PARSE(cli, argc, argv);
     if (!size.empty()) parseSize(size, play.width, play.height);

@@ -17,6 +17,9 @@ class MemoryBackend : public PrefBackend {
         return it->second;
     }
     void write(std::string_view key, int value) override { m_values[std::string(key)] = value; }
+    std::vector<std::pair<std::string, int>> entries() override {
+        return {m_values.begin(), m_values.end()};
+    }
 
   private:
     std::map<std::string, int, std::less<>> m_values;
@@ -41,6 +44,10 @@ void PrefStore::setInt(std::string_view key, int value) {
 
 bool PrefStore::hasKey(std::string_view key) {
     return backend()->read(key).has_value();
+}
+
+std::vector<std::pair<std::string, int>> PrefStore::entries() {
+    return backend()->entries();
 }
 
 void PrefStore::use(std::unique_ptr<PrefBackend> b) {

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tether {
 
@@ -12,6 +14,8 @@ class PrefBackend {
     virtual ~PrefBackend() = default;
     virtual std::optional<int> read(std::string_view key) = 0;
     virtual void write(std::string_view key, int value) = 0;
+    /// Every stored key with its value, by key.
+    virtual std::vector<std::pair<std::string, int>> entries() = 0;
 };
 
 /// The device's persistent store of 32-bit integers under string keys. Four
@@ -22,6 +26,9 @@ class PrefStore {
     static int getInt(std::string_view key) { return getInt(key, 0); }
     static void setInt(std::string_view key, int value);
     static bool hasKey(std::string_view key);
+    /// Every stored key with its value, by key (what a recorded session
+    /// starts from).
+    static std::vector<std::pair<std::string, int>> entries();
 
     /// Replaces the backend (the default is an empty in-memory store; null
     /// brings that back).

@@ -61,6 +61,21 @@ class SqliteBackend : public PrefBackend {
         sqlite3_clear_bindings(m_write);
     }
 
+    std::vector<std::pair<std::string, int>> entries() override {
+        std::map<std::string, int, std::less<>> all;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(m_db, "SELECT key, value FROM prefs ORDER BY key", -1, &st,
+                               nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+                if (k) all[k] = static_cast<int>(sqlite3_column_int64(st, 1));
+            }
+        sqlite3_finalize(st);
+        for (const auto& [k, v] : m_unsaved)
+            all[k] = v;
+        return {all.begin(), all.end()};
+    }
+
   private:
     sqlite3* m_db;
     sqlite3_stmt* m_read;

@@ -7,7 +7,6 @@
 
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
-#include "platform/render/EventInput.h"
 
 namespace tether::render {
 
@@ -15,8 +14,6 @@ namespace {
 // The engine's screen is this many units tall in a window of any size, so
 // canvases laid out for 1920 x 1080 fill a 16:9 window exactly.
 constexpr int kScreenHeight = 1080;
-// Mouse axes: engine screen units of movement per axis unit.
-constexpr float kMouseAxisUnits = 10;
 } // namespace
 
 PlayLoop::PlayLoop() = default;
@@ -45,6 +42,9 @@ bool PlayLoop::attach(Engine& engine, bool ownsScreen, std::string& error) {
 }
 
 void PlayLoop::detach() {
+    // What the window still holds goes with the engine it was fed to.
+    m_input.releaseAll();
+    m_input.forget();
     if (m_engine && m_renderer) m_engine->removeSystem(m_renderer.get());
     m_engine = nullptr;
     // Keep the renderer: its last frame stays readable for a screenshot.
@@ -98,6 +98,7 @@ void PlayLoop::handle(const SDL_Event& e) {
         break;
     case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) m_window.toggleFullscreen();
+        if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) m_escape = true;
         break;
     default:
         break;
@@ -105,27 +106,27 @@ void PlayLoop::handle(const SDL_Event& e) {
 }
 
 bool PlayLoop::pollEvents() {
-    const Vec2 window = m_renderer ? m_renderer->windowSize() : Vec2(1);
-    const Vec2 toScreen =
-        Vec2(std::max(Input::screenWidth(), 1), std::max(Input::screenHeight(), 1)) / window;
-    Vec2 moved(0);
+    // Mouse positions are in window points, which are fewer than the
+    // drawable's pixels on a high-density screen.
+    int points[2] = {1, 1};
+    if (m_window.handle()) SDL_GetWindowSize(m_window.handle(), &points[0], &points[1]);
+    m_input.setSizes(Vec2(points[0], points[1]),
+                     Vec2(std::max(Input::screenWidth(), 1), std::max(Input::screenHeight(), 1)));
     SDL_Event e;
     for (;;) {
         const bool got = m_minimised && !m_closed ? SDL_WaitEvent(&e) == 1 : SDL_PollEvent(&e) == 1;
         if (!got) break;
         handle(e);
-        if (m_feedInput) {
-            feedInput(e, toScreen, window.y);
-            if (e.type == SDL_MOUSEMOTION)
-                moved +=
-                    Vec2(static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel));
-        }
+        bool swallowed = false;
+        for (FrameHook* h : m_hooks)
+            swallowed = swallowed || h->wantsInput();
+        if (swallowed && !m_swallowed) m_input.releaseAll();
+        m_swallowed = swallowed;
+        if (m_feedInput && !swallowed) m_input.event(e);
         for (FrameHook* h : m_hooks)
             h->event(e);
     }
-    if (m_feedInput && (moved.x != 0 || moved.y != 0))
-        InputFeed::mouseAxes(moved.x * toScreen.x / kMouseAxisUnits,
-                             moved.y * toScreen.y / kMouseAxisUnits);
+    if (m_feedInput && m_engine) m_input.flush();
     return !m_closed;
 }
 

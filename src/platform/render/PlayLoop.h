@@ -1,11 +1,13 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/render/FrameHook.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/render/WindowInput.h"
 
 namespace tether {
 class Engine;
@@ -50,6 +52,11 @@ class PlayLoop {
     bool pollEvents();
 
     bool closed() const { return m_closed; }
+    /// Whether Esc was pressed since the last call (the game decides: back
+    /// to the menu, or close).
+    bool takeEscape() { return std::exchange(m_escape, false); }
+    /// The window's input: where the game's controls are, a recorder.
+    WindowInput& input() { return m_input; }
     Renderer* renderer() { return m_renderer.get(); }
     Window& window() { return m_window; }
     int64_t framesShown() const { return m_shown; }
@@ -61,12 +68,15 @@ class PlayLoop {
     void resized();
 
     Window m_window;
+    WindowInput m_input;
     Engine* m_engine = nullptr;
     std::unique_ptr<Renderer> m_renderer;
     std::vector<FrameHook*> m_hooks;
     bool m_ownsScreen = true;
     bool m_feedInput = true;
     bool m_closed = false;
+    bool m_escape = false;
+    bool m_swallowed = false; // a hook took the input last time
     bool m_minimised = false;
     int64_t m_shown = 0;
 };
