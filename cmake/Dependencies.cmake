@@ -11,6 +11,7 @@ find_package(SDL2 REQUIRED)
 # The window: SDL2 and SDL2_ttf, OpenGL through libepoxy, PNG through stb.
 find_package(SDL2_ttf REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(IMGUI IMPORTED_TARGET imgui) # the developer overlay, when there
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 
 # Debian's BulletConfig.cmake names a library it does not ship: use pkg-config.

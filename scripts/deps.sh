@@ -10,7 +10,7 @@ PACKAGES=(
   libcli11-dev libfmt-dev libtweeny-dev
   libsdl2-mixer-dev
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libgl-dev libgl1-mesa-dri
-  libepoxy-dev libstb-dev
+  libepoxy-dev libstb-dev libimgui-dev
   libgtest-dev libgmock-dev libbenchmark-dev xvfb
 )
 

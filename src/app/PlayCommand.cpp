@@ -24,6 +24,11 @@
 #include "platform/audio/SdlMixerOutput.h"
 #include "platform/render/PlayLoop.h"
 #include "player/DeskControls.h"
+#ifdef TETHER_HAS_OVERLAY
+#include "app/DevPanels.h"
+#include "platform/adsdk/AdSdk.h"
+#include "platform/render/DevOverlay.h"
+#endif
 #endif
 
 namespace tether::app {
@@ -128,6 +133,25 @@ bool finish(const PlayOptions& o, const render::PlayLoop& loop) {
     return true;
 }
 
+#ifdef TETHER_HAS_OVERLAY
+// The F1 overlay and the visible ads, drawn over the game.
+struct Overlay {
+    render::PlayLoop& loop;
+    render::DevOverlay overlay;
+    explicit Overlay(render::PlayLoop& l) : loop(l), overlay(l.window()) {
+        addGamePanels(overlay);
+        loop.addHook(&overlay);
+    }
+    ~Overlay() { loop.removeHook(&overlay); }
+    void attach(Engine* engine) { overlay.setEngine(engine); }
+};
+#else
+struct Overlay {
+    explicit Overlay(render::PlayLoop&) {}
+    void attach(Engine*) {}
+};
+#endif
+
 // Esc: from a chapter back to the menu; from the menu (or with no menu to
 // go back to) the window closes. True to close.
 bool escapeCloses(SceneManager& scenes) {
@@ -165,6 +189,7 @@ int playScene(const PlayOptions& o) {
     // Sound: without a device one warning, then silent play.
     SdlMixerOutput sound;
     sound.open();
+    Overlay overlay(loop);
     int code = 0;
     {
         Engine engine;
@@ -185,11 +210,13 @@ int playScene(const PlayOptions& o) {
         }
         DeskControls desk(engine);
         loop.input().setControls(&desk);
+        overlay.attach(&engine);
         while (loop.frame()) {
             if (o.frames > 0 && loop.framesShown() >= o.frames) break;
             if (loop.takeEscape() && escapeCloses(scenes)) break;
         }
         if (!finish(o, loop)) code = 2;
+        overlay.attach(nullptr);
         loop.input().setControls(nullptr);
         loop.detach();
         setAudioOutput(engine, nullptr);
@@ -262,6 +289,11 @@ int playSession(const PlayOptions& o) {
     SdlMixerOutput sound;
     sound.open();
     std::unique_ptr<DeskControls> desk;
+    Overlay overlay(loop);
+#ifdef TETHER_HAS_OVERLAY
+    overlay.overlay.setAdClickListener(
+        [&](AdFormat format) { recorder.adClick(adFormatName(format)); });
+#endif
     RunSettings settings;
     settings.quiet = !o.trace;
     bool attached = false;
@@ -274,6 +306,7 @@ int playSession(const PlayOptions& o) {
         desk = std::make_unique<DeskControls>(engine);
         loop.input().setControls(desk.get());
         loop.input().setListener([&](const FrameInput& in) { recorder.input(in); });
+        overlay.attach(&engine);
     };
     settings.afterFrame = [&] {
         recorder.frameRan();
@@ -281,6 +314,7 @@ int playSession(const PlayOptions& o) {
         return !(o.frames > 0 && loop.framesShown() >= o.frames);
     };
     settings.teardown = [&] {
+        overlay.attach(nullptr);
         loop.input().setListener(nullptr);
         loop.input().setControls(nullptr);
         desk.reset();
@@ -335,6 +369,7 @@ int playScenario(const PlayOptions& o) {
     loop.setFeedInput(false);
     SdlMixerOutput sound;
     sound.open();
+    Overlay overlay(loop);
     RunSettings settings;
     bool attached = false;
     Engine* played = nullptr;
@@ -343,6 +378,7 @@ int playScenario(const PlayOptions& o) {
         setAudioOutput(engine, &sound);
         attached = loop.attach(engine, false, error);
         if (!attached) say(error);
+        overlay.attach(&engine);
     };
     settings.afterFrame = [&] {
         if (!attached) return false;
@@ -350,6 +386,7 @@ int playScenario(const PlayOptions& o) {
         return open && !(o.frames > 0 && loop.framesShown() >= o.frames);
     };
     settings.teardown = [&] {
+        overlay.attach(nullptr);
         loop.detach();
         if (played) setAudioOutput(*played, nullptr);
     };

@@ -50,6 +50,10 @@ void ScenarioRecorder::input(const FrameInput& in) {
     }
 }
 
+void ScenarioRecorder::adClick(const std::string& format) {
+    m_pending.push_back(nlohmann::json{{"sdk", {{"click", format}}}});
+}
+
 void ScenarioRecorder::frameRan() {
     if (!m_pending.empty()) {
         if (m_run > 0) m_steps.push_back(nlohmann::json{{"frames", m_run}});

@@ -18,6 +18,8 @@ class ScenarioRecorder {
 
     /// The input the window fed for the next frame.
     void input(const FrameInput& input);
+    /// The player tapped the ad of this format (a format's name) on screen.
+    void adClick(const std::string& format);
     /// A frame ran, with the input fed since the last one.
     void frameRan();
     /// The scenario so far; runs of frames without input are one step.

@@ -327,4 +327,27 @@ void AdSimulator::deliver(Pending& p) {
     std::erase_if(m_subscriptions, [](const Subscription& s) { return s.owned && !s.owner.get(); });
 }
 
+std::vector<AdSimulator::OnScreen> AdSimulator::onScreen() const {
+    std::vector<OnScreen> out;
+    for (const ShowingAd& a : m_showing) {
+        OnScreen o;
+        o.format = a.format;
+        o.adUnitId = a.adUnitId;
+        o.reward = m_settings.of(a.format).reward;
+        for (const Pending& p : m_pending)
+            if (p.data.report == AdReport::Hidden && p.data.format == a.format &&
+                p.data.adUnitId == a.adUnitId)
+                o.hiddenIn = std::max(0.0, p.dueTime - m_clock);
+        out.push_back(std::move(o));
+    }
+    return out;
+}
+
+std::vector<std::pair<AdFormat, std::string>> AdSimulator::readyAds() const {
+    std::vector<std::pair<AdFormat, std::string>> out;
+    for (const ReadyAd& r : m_ready)
+        out.emplace_back(r.format, r.adUnitId);
+    return out;
+}
+
 } // namespace tether

@@ -63,6 +63,19 @@ class AdSimulator : public System {
     /// full-screen ad): a clicked report follows. False when nothing is there.
     bool click(AdFormat format);
     size_t pendingReports() const { return m_pending.size(); }
+
+    /// What a player would see of the ads now (the window draws it; nothing
+    /// here changes a report or its timing).
+    struct OnScreen {
+        AdFormat format = AdFormat::Interstitial;
+        std::string adUnitId;
+        double hiddenIn = 0; // seconds until its hidden report
+        AdReward reward;     // what a rewarded format grants
+    };
+    std::vector<OnScreen> onScreen() const;
+    /// Full-screen ads loaded and ready to show, by format and unit.
+    std::vector<std::pair<AdFormat, std::string>> readyAds() const;
+    const std::vector<ViewState>& views() const { return m_views; }
     bool keySet() const { return m_keySet; }
 
     // AdSdk's calls land here.

@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 #include "platform/core/Log.h"
@@ -66,7 +67,17 @@ void Engine::guarded(Component& c, const char* hook, const std::function<void()>
 }
 
 // The frame. Each phase is one block, in the order of docs/frame-order.md.
+namespace {
+double nowMs() {
+    return std::chrono::duration<double, std::milli>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+} // namespace
+
 void Engine::step(double dt) {
+    const double began = m_measure ? nowMs() : 0;
+    double mark = 0;
     if (dt < 0) dt = 0;
     m_unscaledDelta = dt;
     m_delta = dt * m_timeScale;
@@ -86,6 +97,7 @@ void Engine::step(double dt) {
 
     // 4. Fixed steps owed by the clock: components, then the physics world.
     m_phase = 4;
+    if (m_measure) mark = nowMs();
     m_fixedAccumulator += m_delta;
     while (m_fixedAccumulator >= kFixed - Time::kEpsilon) {
         m_fixedAccumulator -= kFixed;
@@ -95,6 +107,7 @@ void Engine::step(double dt) {
         m_inFixedStep = false;
     }
     if (m_fixedAccumulator < 0) m_fixedAccumulator = 0;
+    if (m_measure) m_frameTimes.fixedMs = nowMs() - mark;
 
     // 5. Input, UI pointer events and clicks.
     m_phase = 5;
@@ -120,7 +133,9 @@ void Engine::step(double dt) {
 
     // 10. Render.
     m_phase = 10;
+    if (m_measure) mark = nowMs();
     eachSystem([&](System& s) { s.render(); });
+    if (m_measure) m_frameTimes.renderMs = nowMs() - mark;
 
     // 11. End-of-frame routines, then deferred destruction.
     m_phase = 11;
@@ -128,6 +143,7 @@ void Engine::step(double dt) {
     runDestruction();
     eachSystem([&](System& s) { s.frameEnd(); });
     m_phase = 0;
+    if (m_measure) m_frameTimes.totalMs = nowMs() - began;
 }
 
 void Engine::stepFrames(int frames, double dt) {

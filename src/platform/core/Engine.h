@@ -128,6 +128,15 @@ class Engine {
     int64_t frameCount() const { return m_frame; }
     bool inFixedStep() const { return m_inFixedStep; }
 
+    /// Wall-clock milliseconds of the last frame, measured only while asked
+    /// for (the developer overlay): the fixed steps (physics), the render
+    /// phase (drawing) and the whole step.
+    struct FrameTimes {
+        double fixedMs = 0, renderMs = 0, totalMs = 0;
+    };
+    void measureFrames(bool on) { m_measure = on; }
+    const FrameTimes& frameTimes() const { return m_frameTimes; }
+
     // Routines and delayed calls (used through Component)
     void startRoutine(Component& owner, Routine routine);
     void scheduleWait(std::coroutine_handle<> h, WaitRequest&& request);
@@ -244,6 +253,8 @@ class Engine {
     int64_t m_frame = 0;
     bool m_inFixedStep = false;
     int m_phase = 0;
+    bool m_measure = false;
+    FrameTimes m_frameTimes;
 };
 
 } // namespace tether

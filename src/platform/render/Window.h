@@ -29,6 +29,7 @@ class Window {
     void toggleFullscreen();
     void swap();
     SDL_Window* handle() const { return m_window; }
+    void* glContext() const { return m_context; }
 
   private:
     SDL_Window* m_window = nullptr;

@@ -9,7 +9,10 @@
 #include "RenderFixture.h"
 #include "app/ScenarioRecorder.h"
 #include "app/ScenarioRunner.h"
+#include "platform/adsdk/AdSdk.h"
+#include "platform/adsdk/AdSimulator.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/DevOverlay.h"
 #include "platform/ui/RectTransform.h"
 #include "player/DeskControls.h"
 
@@ -183,6 +186,94 @@ TEST_F(WindowSession, AMouseClickOnTheBlueButtonFiresTheLeftHand) {
         push(e);
     });
     EXPECT_GT(localPosition(engine, kLeftTip).z, 2.0f) << "the click did not fire";
+}
+
+// F1 opens the overlay, which then takes every event: W held under it walks
+// nobody; closed again, W walks.
+TEST_F(WindowSession, TheOverlayTogglesWithF1AndSwallowsInputWhileOpen) {
+    render::DevOverlay overlay(s_loop->window());
+    int filled = 0;
+    overlay.addSection({"probe", [&](std::vector<std::string>& lines) {
+                            ++filled;
+                            lines.push_back("x");
+                        }});
+    s_loop->addHook(&overlay);
+    Engine engine;
+    if (!load(engine)) return;
+    overlay.setEngine(&engine);
+    Vec3 start(0), underOverlay(0);
+    DeskControls desk(engine);
+    s_loop->input().setControls(&desk);
+    for (int f = 0; f < 70; ++f) {
+        if (f == 1 || f == 30) key(SDL_KEYDOWN, SDLK_F1);
+        if (f == 2 || f == 31) key(SDL_KEYUP, SDLK_F1);
+        if (f == 4) start = position(engine, kPlayer); // settled on the floor
+        if (f == 5 || f == 40) key(SDL_KEYDOWN, SDLK_w);
+        if (f == 25 || f == 60) key(SDL_KEYUP, SDLK_w);
+        if (f == 29) {
+            underOverlay = position(engine, kPlayer);
+            EXPECT_TRUE(overlay.isOpen());
+            EXPECT_GT(filled, 20) << "the open overlay fills its sections every frame";
+            EXPECT_GT(engine.frameTimes().totalMs, 0.0) << "frame times are measured while open";
+        }
+        engine.step(render::PlayLoop::kStep);
+        s_loop->present();
+    }
+    EXPECT_FALSE(overlay.isOpen());
+    EXPECT_LT(glm::length(underOverlay - start), 0.01f) << "W reached the game under the overlay";
+    EXPECT_GT(glm::length(position(engine, kPlayer) - underOverlay), 1.0f)
+        << "W did not walk once the overlay closed";
+    overlay.setEngine(nullptr);
+    s_loop->input().setControls(nullptr);
+    s_loop->removeHook(&overlay);
+    s_loop->detach();
+}
+
+// A shown interstitial is a card over the game: a tap on it is the
+// simulator's click, and the stick under it takes no finger.
+TEST_F(WindowSession, AShownInterstitialIsACardATapOnItClicksAndTheGameUnderItGetsNoTouch) {
+    render::DevOverlay overlay(s_loop->window());
+    std::vector<AdFormat> clicks;
+    overlay.setAdClickListener([&](AdFormat f) { clicks.push_back(f); });
+    s_loop->addHook(&overlay);
+    Engine engine;
+    if (!load(engine)) return;
+    overlay.setEngine(&engine);
+    AdSimulator& sim = engine.service<AdSimulator>();
+    sim.settings().of(AdFormat::Interstitial).showDuration = 3;
+    AdSdk::load(AdFormat::Interstitial, "inter-1");
+    Vec3 start(0);
+    DeskControls desk(engine);
+    s_loop->input().setControls(&desk);
+    bool coverSeen = false;
+    for (int f = 0; f < 80; ++f) {
+        if (f == 40) {
+            start = position(engine, kPlayer);
+            ASSERT_TRUE(AdSdk::isReady(AdFormat::Interstitial, "inter-1"));
+            AdSdk::show(AdFormat::Interstitial, "inter-1");
+        }
+        if (f == 50) {
+            coverSeen = overlay.wantsInput();
+            finger(SDL_FINGERDOWN, 5, kStick + Vec2(0, 90));
+        }
+        if (f == 60) finger(SDL_FINGERUP, 5, kStick + Vec2(0, 90));
+        engine.step(render::PlayLoop::kStep);
+        s_loop->present();
+        if (f == 49) {
+            const Frame shot{s_loop->renderer()->readFrame(), {}};
+            const Rgb c = shot.atScreen(960, 200);
+            EXPECT_LT(c.r + c.g + c.b, 120) << "no dark card over the game: " << c;
+        }
+    }
+    EXPECT_TRUE(coverSeen) << "the card did not cover the game";
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0], AdFormat::Interstitial);
+    EXPECT_LT(glm::length(position(engine, kPlayer) - start), 0.01f)
+        << "the stick under the ad took the finger";
+    overlay.setEngine(nullptr);
+    s_loop->input().setControls(nullptr);
+    s_loop->removeHook(&overlay);
+    s_loop->detach();
 }
 
 // A session in the window, written down as it goes, replays headless with
