@@ -34,6 +34,30 @@ void upload(GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
+// The radius of a sphere about the origin holding each unit shape.
+constexpr float kShapeRadius[] = {0.867f, 0.5f, 1.0f, 1.119f, 7.072f, 0.708f};
+
+// The six planes of the view's box (left, right, bottom, top, near, far),
+// each pointing inwards, from the view-projection matrix.
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& m) {
+        const Vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
+        const Vec4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
+        const Vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
+        const Vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+        const Vec4 p[6] = {row3 + row0, row3 - row0, row3 + row1,
+                           row3 - row1, row3 + row2, row3 - row2};
+        for (int i = 0; i < 6; ++i)
+            planes[i] = p[i] / glm::length(Vec3(p[i]));
+    }
+    bool sees(const Vec3& centre, float radius) const {
+        for (const Vec4& p : planes)
+            if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+        return true;
+    }
+};
+
 } // namespace
 
 WorldRenderer::WorldRenderer() {
@@ -213,11 +237,17 @@ void WorldRenderer::drawView(const Camera& camera, float aspect, const WorldList
 
     for (auto& list : m_instances)
         list.clear();
+    // Shapes wholly outside the view cost the vertex work of drawing them:
+    // leave them out (most of a building is behind the camera or walls).
+    const Frustum frustum(viewProjection);
     for (const MeshRenderer* m : lists.meshes) {
         const auto shape = static_cast<size_t>(m->shape);
         if (shape >= kShapes) continue;
-        Instance inst;
         const Mat4 model = m->gameObject().transform().localToWorldMatrix();
+        const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
+                                      glm::length(Vec3(model[2]))});
+        if (!frustum.sees(Vec3(model[3]), kShapeRadius[shape] * scale)) continue;
+        Instance inst;
         std::copy_n(glm::value_ptr(model), 16, inst.model);
         // Worked out here once rather than for every vertex on the GPU.
         const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));

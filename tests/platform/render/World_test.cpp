@@ -111,6 +111,18 @@ TEST_F(WorldTest, DrawCallsGrowWithMeshesNotObjects) {
     const Frame twoMeshes =
         draw(world(boxes(60, "box") + ", " + shape("Ball", "sphere", "[0, 0, 0]", "[1, 1, 1]")));
     EXPECT_EQ(twoMeshes.stats.drawCalls, one.stats.drawCalls + 1);
+    // Out of the view: behind the camera, beyond the far plane, far aside.
+    const std::string unseen = shape("Behind", "box", "[0, 0, -10]", "[1, 0, 0]") + ", " +
+                               shape("Far", "sphere", "[0, 0, 500]", "[1, 0, 0]") + ", " +
+                               shape("Aside", "capsule", "[40, 0, 1]", "[1, 0, 0]");
+    const Frame withUnseen = draw(world(boxes(60, "box") + ", " + unseen));
+    EXPECT_EQ(withUnseen.stats.instances, 60) << "shapes out of view are left out";
+    EXPECT_EQ(withUnseen.stats.drawCalls, one.stats.drawCalls);
+    // Big enough to reach into the view from aside: kept, and seen at the edge.
+    const Frame reaching =
+        draw(world(shape("Wall", "box", "[6, 0, 2]", "[1, 0, 0]", R"(, "scale": [8, 8, 1])")));
+    EXPECT_EQ(reaching.stats.instances, 1);
+    EXPECT_TRUE(isRed(reaching.at(315, 90))) << reaching.at(315, 90);
 }
 
 TEST_F(WorldTest, ABlueCableFromTheLowerLeftIsBlueThere) {
