@@ -6,7 +6,8 @@ find_package(SQLite3 REQUIRED)
 find_package(fmt REQUIRED)
 find_package(CLI11 REQUIRED)
 find_package(GTest REQUIRED)
-find_package(benchmark REQUIRED)
+# Optional: the browser build has no benchmarks.
+find_package(benchmark)
 find_package(SDL2 REQUIRED)
 # The window: SDL2 and SDL2_ttf, OpenGL through libepoxy, PNG through stb.
 find_package(SDL2_ttf REQUIRED)

@@ -1,6 +1,5 @@
 #include "app/ScenarioRunner.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +7,7 @@
 #include <memory>
 #include <sstream>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "app/Scenario.h"
@@ -96,9 +96,11 @@ std::string sceneNameOf(const std::string& file) {
 // Game values are single precision: print 1.6f as 1.6, not 1.600000023841858.
 void tidyFloats(json& j) {
     if (j.is_number_float()) {
+        // fmt, not std::to_chars: the browser's C++ library has no float to_chars.
         char buf[32];
-        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<float>(j.get<double>()));
-        if (ec == std::errc()) j = std::strtod(std::string(buf, end).c_str(), nullptr);
+        auto end = fmt::format_to_n(buf, sizeof buf - 1, "{}", static_cast<float>(j.get<double>()));
+        *end.out = '\0';
+        j = std::strtod(buf, nullptr);
     } else if (j.is_structured()) {
         for (json& e : j)
             tidyFloats(e);

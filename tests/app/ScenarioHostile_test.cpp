@@ -34,7 +34,7 @@ class ScenarioHostileTest : public ::testing::Test {
     RunSettings settings(bool loadScenes) {
         RunSettings s;
         s.loadScenes = loadScenes;
-        s.traceLine = [this](const std::string& l) {
+        s.traceLine = [](const std::string& l) {
             EXPECT_EQ(l.find('\n'), std::string::npos);
             EXPECT_TRUE(json::accept(l)) << l;
         };

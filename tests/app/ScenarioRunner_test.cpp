@@ -15,6 +15,7 @@
 #include "platform/input/Input.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "support/UniqueName.h"
 
 namespace tether::app {
 namespace {
@@ -76,7 +77,7 @@ class ScenarioRunnerTest : public ::testing::Test {
         if (!registered) TypeRegistry::global().component<ScenarioProbe>("ScenarioProbe");
         registered = true;
         dir = fs::temp_directory_path() /
-              ("tether-run-" + std::to_string(getpid()) + "-" +
+              ("tether-run-" + tether::testing::processTag() + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
+#include "support/UniqueName.h"
 
 namespace tether::testing {
 
@@ -14,7 +14,7 @@ class TempDir {
     TempDir() {
         static std::atomic<int> counter{0};
         m_path = std::filesystem::temp_directory_path() /
-                 ("tether-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+                 ("tether-test-" + processTag() + "-" + std::to_string(counter++));
         std::filesystem::remove_all(m_path);
         std::filesystem::create_directories(m_path);
     }

@@ -510,7 +510,7 @@ void Engine::runDestruction() {
 // ---- routines -------------------------------------------------------------
 
 namespace detail {
-void scheduleWait(std::coroutine_handle<> h, WaitRequest&& request) {
+void scheduleWait(co::coroutine_handle<> h, WaitRequest&& request) {
     Engine::current().scheduleWait(h, std::move(request));
 }
 } // namespace detail
@@ -534,7 +534,7 @@ void Engine::startRoutine(Component& owner, Routine routine) {
     resume(key);
 }
 
-void Engine::scheduleWait(std::coroutine_handle<>, WaitRequest&& request) {
+void Engine::scheduleWait(co::coroutine_handle<>, WaitRequest&& request) {
     Waiting w;
     w.routine = m_runningRoutine;
     w.request = std::move(request);

@@ -1,5 +1,5 @@
 #pragma once
-#include <coroutine>
+#include "platform/core/Coroutine.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -139,7 +139,7 @@ class Engine {
 
     // Routines and delayed calls (used through Component)
     void startRoutine(Component& owner, Routine routine);
-    void scheduleWait(std::coroutine_handle<> h, WaitRequest&& request);
+    void scheduleWait(co::coroutine_handle<> h, WaitRequest&& request);
     void invoke(Component& c, std::string_view method, double delay, double rate);
     void cancelInvoke(const Component& c, std::string_view method);
     bool isInvoking(const Component& c, std::string_view method) const;
@@ -157,7 +157,7 @@ class Engine {
     static constexpr double kNever = 1e300;
 
     struct RoutineSlot {
-        std::coroutine_handle<> handle;
+        co::coroutine_handle<> handle;
         Ref<GameObject> object;
         Ref<Component> component;
         uint32_t epoch = 0;

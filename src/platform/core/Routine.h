@@ -3,7 +3,7 @@
 // after seconds of game time, at the end of the frame, or once a condition
 // holds. A routine belongs to a component's object and stops when that
 // object is deactivated or destroyed (not when the component is disabled).
-#include <coroutine>
+#include "platform/core/Coroutine.h"
 #include <exception>
 #include <functional>
 #include <utility>
@@ -14,15 +14,15 @@ class Routine {
   public:
     struct promise_type {
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(co::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        co::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
         std::exception_ptr error;
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : m_handle(h) {}
@@ -54,13 +54,13 @@ struct WaitRequest {
 };
 
 namespace detail {
-void scheduleWait(std::coroutine_handle<> h, WaitRequest&& request);
+void scheduleWait(co::coroutine_handle<> h, WaitRequest&& request);
 }
 
 struct WaitAwaiter {
     WaitRequest request;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) { detail::scheduleWait(h, std::move(request)); }
+    void await_suspend(co::coroutine_handle<> h) { detail::scheduleWait(h, std::move(request)); }
     void await_resume() const noexcept {}
 };
 

@@ -14,6 +14,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
+#include "support/UniqueName.h"
 
 extern char** environ;
 
@@ -33,7 +34,7 @@ class PrefStoreTest : public ::testing::Test {
   protected:
     PrefStoreTest() {
         dir = fs::temp_directory_path() /
-              ("tether-prefs-" + std::to_string(getpid()) + "-" +
+              ("tether-prefs-" + tether::testing::processTag() + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
