@@ -9,9 +9,14 @@ find_package(GTest REQUIRED)
 # Optional: the browser build has no benchmarks.
 find_package(benchmark)
 find_package(SDL2 REQUIRED)
-# The window: SDL2 and SDL2_ttf, OpenGL through libepoxy, PNG through stb.
+# The window: SDL2 and SDL2_ttf, OpenGL through libepoxy (WebGL2 in the
+# browser, cmake/Web.cmake), PNG through stb.
 find_package(SDL2_ttf REQUIRED)
-pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+if(EMSCRIPTEN)
+  include(cmake/Web.cmake)
+else()
+  pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+endif()
 pkg_check_modules(IMGUI IMPORTED_TARGET imgui) # the developer overlay, when there
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 
