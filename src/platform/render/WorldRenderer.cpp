@@ -64,7 +64,7 @@ WorldRenderer::WorldRenderer() {
     m_meshProgram = buildProgram(kMeshVertex, kMeshFragment, m_error);
     if (m_meshProgram) m_ribbonProgram = buildProgram(kRibbonVertex, kRibbonFragment, m_error);
     if (!m_ribbonProgram) return;
-    auto u = [this](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
+    auto u = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
     m_mu = {u(m_meshProgram, "uViewProjection"), u(m_meshProgram, "uCamera"),
             u(m_meshProgram, "uAmbient"),        u(m_meshProgram, "uFogColor"),
             u(m_meshProgram, "uFogDensity"),     u(m_meshProgram, "uLightCount"),
