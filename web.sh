@@ -34,7 +34,13 @@ serve() {
 build() {
   TETHER_WEB_PREFIX=$(scripts/web-deps.sh | tail -1)
   export TETHER_WEB_PREFIX NODE_PATH=/usr/share/nodejs
+  # A new library prefix (other versions) invalidates what CMake found before.
+  local seen=build/web-build/.tether-prefix
+  if [ -f "$seen" ] && [ "$(cat "$seen")" != "$TETHER_WEB_PREFIX" ]; then
+    rm -f build/web-build/CMakeCache.txt
+  fi
   cmake --preset web >/dev/null
+  echo "$TETHER_WEB_PREFIX" >"$seen"
   cmake --build --preset web -j "$jobs"
 }
 

@@ -7,7 +7,7 @@ find_package(fmt REQUIRED)
 find_package(CLI11 REQUIRED)
 find_package(GTest REQUIRED)
 # Optional: the browser build has no benchmarks.
-find_package(benchmark)
+find_package(benchmark QUIET)
 find_package(SDL2 REQUIRED)
 # The window: SDL2 and SDL2_ttf, OpenGL through libepoxy (WebGL2 in the
 # browser, cmake/Web.cmake), PNG through stb.

@@ -5,6 +5,9 @@ add_compile_options(-fexceptions)
 # accepts with a warning (see src/platform/core/Coroutine.h).
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+# SDL2's browser audio calls these helpers of Emscripten's JS library, which
+# only its own port pulls in; the list is a file to keep the '$' from the shell.
+add_link_options(-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/sdl2-js-deps.json)
 
 # The renderer reaches OpenGL through libepoxy on the desktop; in the browser
 # the GL entry points are WebGL2's, linked by these options.
