@@ -33,6 +33,7 @@ struct PlayOptions {
     std::string scenario;   // its steps drive the window run instead of the player
     std::string record;     // write the session as a scenario here
     bool trace = false;     // print the run's trace lines
+    bool watch = false;     // reload the scene when its files change
 };
 int playGame(const PlayOptions& options);
 

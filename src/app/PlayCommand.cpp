@@ -17,6 +17,7 @@
 #include "platform/prefs/PrefStore.h"
 #include "platform/reflect/JsonText.h"
 #include "platform/scene/AssetStore.h"
+#include "platform/scene/ContentWatcher.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 
@@ -144,13 +145,78 @@ struct Overlay {
     }
     ~Overlay() { loop.removeHook(&overlay); }
     void attach(Engine* engine) { overlay.setEngine(engine); }
+    void report(const std::string& problem) { overlay.report(problem); }
 };
 #else
 struct Overlay {
     explicit Overlay(render::PlayLoop&) {}
     void attach(Engine*) {}
+    void report(const std::string&) {}
 };
 #endif
+
+// Hot reload for designers: when the current scene's file, a prefab or an
+// asset file changes, the scene loads again (the store stays as it is). A
+// file with problems is reported and the running scene stays.
+class Reloader {
+  public:
+    Reloader(bool on, Overlay& overlay) : m_on(on), m_overlay(overlay) {}
+
+    void afterFrame() {
+        if (!m_on) return;
+        SceneManager* scenes = SceneManager::instance();
+        if (!scenes) return;
+        if (!m_watcher) start(*scenes);
+        if (m_reloading) {
+            m_reloading = false;
+            if (scenes->lastProblems().empty()) {
+                say("watch: " + scenes->activeSceneName() + " reloaded");
+            } else {
+                say("watch: " + scenes->activeSceneName() + " was not reloaded; it plays on");
+                for (const std::string& p : scenes->lastProblems()) {
+                    say("watch: " + p);
+                    m_overlay.report(p);
+                }
+            }
+        }
+        for (const std::string& file : m_watcher->poll()) {
+            if (!concerns(*scenes, file)) continue;
+            say("watch: " + file + " changed; reloading " + scenes->activeSceneName());
+            scenes->loadScene(scenes->activeSceneName());
+            m_reloading = true;
+            break;
+        }
+    }
+
+  private:
+    void start(SceneManager& scenes) {
+        std::vector<std::string> roots;
+        for (const auto& e : scenes.buildList())
+            roots.push_back(fs::absolute(e.file).lexically_normal().string());
+        if (!scenes.prefabsDir().empty()) {
+            const fs::path prefabs = fs::absolute(scenes.prefabsDir()).lexically_normal();
+            m_dirs = {prefabs.string(), (prefabs.parent_path() / "assets").string()};
+            roots.insert(roots.end(), m_dirs.begin(), m_dirs.end());
+        }
+        m_watcher = std::make_unique<ContentWatcher>(roots);
+        say("watch: watching " + std::to_string(roots.size()) + " scene files and folders");
+    }
+    // The current scene's own file, or any prefab or asset file.
+    bool concerns(SceneManager& scenes, const std::string& file) const {
+        for (const std::string& dir : m_dirs)
+            if (file.rfind(dir + "/", 0) == 0) return true;
+        const int i = scenes.buildIndexOf(scenes.activeSceneName());
+        return i >= 0 && fs::absolute(scenes.buildList()[static_cast<size_t>(i)].file)
+                                 .lexically_normal()
+                                 .string() == file;
+    }
+
+    bool m_on;
+    Overlay& m_overlay;
+    std::unique_ptr<ContentWatcher> m_watcher;
+    std::vector<std::string> m_dirs;
+    bool m_reloading = false;
+};
 
 // Esc: from a chapter back to the menu; from the menu (or with no menu to
 // go back to) the window closes. True to close.
@@ -190,6 +256,7 @@ int playScene(const PlayOptions& o) {
     SdlMixerOutput sound;
     sound.open();
     Overlay overlay(loop);
+    Reloader reloader(o.watch, overlay);
     int code = 0;
     {
         Engine engine;
@@ -214,6 +281,7 @@ int playScene(const PlayOptions& o) {
         while (loop.frame()) {
             if (o.frames > 0 && loop.framesShown() >= o.frames) break;
             if (loop.takeEscape() && escapeCloses(scenes)) break;
+            reloader.afterFrame();
         }
         if (!finish(o, loop)) code = 2;
         overlay.attach(nullptr);
@@ -290,6 +358,7 @@ int playSession(const PlayOptions& o) {
     sound.open();
     std::unique_ptr<DeskControls> desk;
     Overlay overlay(loop);
+    Reloader reloader(o.watch, overlay);
 #ifdef TETHER_HAS_OVERLAY
     overlay.overlay.setAdClickListener(
         [&](AdFormat format) { recorder.adClick(adFormatName(format)); });
@@ -311,6 +380,7 @@ int playSession(const PlayOptions& o) {
     settings.afterFrame = [&] {
         recorder.frameRan();
         if (!attached || !loop.present() || loop.takeEscape()) return false;
+        reloader.afterFrame();
         return !(o.frames > 0 && loop.framesShown() >= o.frames);
     };
     settings.teardown = [&] {
@@ -370,6 +440,7 @@ int playScenario(const PlayOptions& o) {
     SdlMixerOutput sound;
     sound.open();
     Overlay overlay(loop);
+    Reloader reloader(o.watch, overlay);
     RunSettings settings;
     bool attached = false;
     Engine* played = nullptr;
@@ -383,6 +454,7 @@ int playScenario(const PlayOptions& o) {
     settings.afterFrame = [&] {
         if (!attached) return false;
         const bool open = loop.present();
+        reloader.afterFrame();
         return open && !(o.frames > 0 && loop.framesShown() >= o.frames);
     };
     settings.teardown = [&] {

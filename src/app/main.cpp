@@ -61,6 +61,8 @@ int main(int argc, char** argv) {
     playCmd->add_option("--record", play.record,
                         "Write the session as a scenario that `tether run` replays");
     playCmd->add_flag("--trace", play.trace, "Print the run's trace, as `tether run` does");
+    playCmd->add_flag("--watch", play.watch,
+                      "Reload the scene when its scene, prefab or asset files change");
 
     CLI11_PARSE(cli, argc, argv);
     if (!size.empty()) parseSize(size, play.width, play.height);
