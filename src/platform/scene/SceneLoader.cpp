@@ -1,6 +1,7 @@
 #include "platform/scene/SceneLoader.h"
 
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <sstream>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -32,6 +34,70 @@ constexpr int kMaxDepth = 200;
 struct PathHash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+/// The paths of a scene's new objects: all paths in one text, in build order,
+/// and an open-addressed table of {hash, place} sized from the object count.
+/// A lookup touches one table slot and one stretch of text, where a node map
+/// touched a bucket, a node and a key of its own, scattered over a big heap;
+/// nothing is allocated per object. The first object built at a path keeps it.
+class PathIndex {
+  public:
+    void reserve(size_t n) { rehash(capacityFor(n)); }
+
+    void add(std::string_view path, GameObject* o) {
+        if ((m_used + 1) * 2 > m_slots.size()) rehash(capacityFor(m_used + 1));
+        const uint64_t h = hashOf(path);
+        size_t i = h & (m_slots.size() - 1);
+        for (; m_slots[i].object; i = (i + 1) & (m_slots.size() - 1))
+            if (m_slots[i].hash == h && text(m_slots[i]) == path) return;
+        m_slots[i] = {h, m_text.size(), path.size(), o};
+        m_text.append(path);
+        ++m_used;
+    }
+
+    GameObject* find(std::string_view path) const {
+        if (m_slots.empty()) return nullptr;
+        const uint64_t h = hashOf(path);
+        for (size_t i = h & (m_slots.size() - 1); m_slots[i].object;
+             i = (i + 1) & (m_slots.size() - 1))
+            if (m_slots[i].hash == h && text(m_slots[i]) == path) return m_slots[i].object;
+        return nullptr;
+    }
+
+  private:
+    struct Slot {
+        uint64_t hash = 0;
+        size_t offset = 0;
+        size_t length = 0;
+        GameObject* object = nullptr;
+    };
+    static uint64_t hashOf(std::string_view s) { return std::hash<std::string_view>{}(s); }
+    static size_t capacityFor(size_t n) {
+        size_t c = 16;
+        while (c < n * 2)
+            c *= 2;
+        return c;
+    }
+    std::string_view text(const Slot& s) const {
+        return std::string_view(m_text).substr(s.offset, s.length);
+    }
+    void rehash(size_t capacity) {
+        if (capacity <= m_slots.size()) return;
+        std::vector<Slot> old(capacity);
+        old.swap(m_slots);
+        for (const Slot& s : old)
+            if (s.object) {
+                size_t i = s.hash & (capacity - 1);
+                while (m_slots[i].object)
+                    i = (i + 1) & (capacity - 1);
+                m_slots[i] = s;
+            }
+    }
+
+    std::vector<Slot> m_slots;
+    std::string m_text;
+    size_t m_used = 0;
 };
 
 /// Where problems are placed: "file" then the object's path; inside an
@@ -129,7 +195,7 @@ class LoadResolver : public ValueResolver {
     LoadResolver(Engine& engine, AssetStore& store, std::vector<std::string>& problems)
         : m_engine(engine), m_store(store), m_problems(problems) {}
 
-    void addObject(const std::string& path, GameObject* o) { m_objects.emplace(path, o); }
+    void addObject(std::string_view path, GameObject* o) { m_objects.add(path, o); }
     void reserveObjects(size_t n) { m_objects.reserve(n); }
     void addAsset(const std::string& name, DataAsset* a) { m_assets.emplace(name, a); }
     void addInstanceRoot(size_t instance, GameObject* root) {
@@ -145,7 +211,7 @@ class LoadResolver : public ValueResolver {
         size_t instance = 0;
         if (PrefabExpander::splitAnchored(path, inside, instance))
             return findInInstance(inside, instance);
-        if (auto it = m_objects.find(path); it != m_objects.end()) return it->second;
+        if (GameObject* o = m_objects.find(path)) return o;
         return findKept(path);
     }
     DataAsset* findAsset(std::string_view name) override {
@@ -188,7 +254,7 @@ class LoadResolver : public ValueResolver {
     Engine& m_engine;
     AssetStore& m_store;
     std::vector<std::string>& m_problems;
-    std::unordered_map<std::string, GameObject*, PathHash, std::equal_to<>> m_objects;
+    PathIndex m_objects;
     std::unordered_map<std::string, DataAsset*, PathHash, std::equal_to<>> m_assets;
     std::vector<GameObject*> m_instanceRoots;
     bool m_objectsAllowed = true;
@@ -524,7 +590,7 @@ bool SceneLoader::loadText(const std::string& text, const std::string& label,
         problems.push_back(oneLine(label) + ": " + error);
         return false;
     }
-    return loadJson(doc, label, key, options, out, problems);
+    return load(doc, label, key, options, out, problems, nullptr, true);
 }
 
 bool SceneLoader::loadJson(const json& doc, const std::string& label, const std::string& key,
@@ -551,7 +617,8 @@ bool SceneLoader::checkPrefab(const std::string& name, std::vector<std::string>&
 
 bool SceneLoader::load(const json& doc, const std::string& label, const std::string& key,
                        const SceneLoadOptions& options, LoadedScene& out,
-                       std::vector<std::string>& problems, const std::string* prefabAlone) {
+                       std::vector<std::string>& problems, const std::string* prefabAlone,
+                       bool docIsOurs) {
     const size_t before = problems.size();
     const OneLineProblems oneLineEach{problems, before};
     out = LoadedScene{};
@@ -647,8 +714,15 @@ bool SceneLoader::load(const json& doc, const std::string& label, const std::str
         }
         resolver.setObjectsAllowed(true);
 
-        for (auto& p : builder.components)
+        // A component's data goes as soon as it is read, while it is still in
+        // the cache: a big scene's document no longer fits, and freeing it
+        // all at the end walked it cold once more. Only data the loader owns.
+        const bool release = docIsOurs || objects == &expanded;
+        for (auto& p : builder.components) {
             readComponent(p, resolver, problems);
+            if (release) *const_cast<json*>(p.entry) = nullptr;
+            p.entry = nullptr;
+        }
         // Bad designer values are logged and corrected when a scene is played;
         // a check lists them as problems.
         if (!options.activate)

@@ -77,7 +77,7 @@ class SceneLoader {
   private:
     bool load(const nlohmann::json& doc, const std::string& label, const std::string& key,
               const SceneLoadOptions& options, LoadedScene& out, std::vector<std::string>& problems,
-              const std::string* prefabAlone);
+              const std::string* prefabAlone, bool docIsOurs = false);
 
     Engine& m_engine;
     AssetStore& m_assets;
