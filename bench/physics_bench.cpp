@@ -2,7 +2,8 @@
 // test called directly on the same world, contact delivery for many
 // triggers crossed by moving bodies, and a fixed step of a level of static
 // colliders with a few moving bodies (the step should not grow with the
-// colliders that never move).
+// colliders that never move), and adding many static colliders at load (the
+// cost per collider should stay flat).
 #include <benchmark/benchmark.h>
 
 #include "support/BenchMain.h"
@@ -179,5 +180,28 @@ void BM_StaticLevelStep(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frame));
 }
 BENCHMARK(BM_StaticLevelStep)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A level's static colliders joining the world as it loads: N boxes in rows,
+// each touching its neighbours as the parts of a door frame do, then the
+// first fixed step. One iteration builds a fresh engine; the cost per
+// collider should stay flat with N.
+void BM_AddStaticColliders(benchmark::State& state) {
+    Log::setStderrFallback(false);
+    const int statics = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        Engine e;
+        for (int i = 0; i < statics; ++i)
+            box(e, {(i % 100) * 1.0f, 0.5f, (i / 100) * 1.0f}, {1, 1, 1}, false);
+        e.step(0.02);
+        state.PauseTiming();
+        // the objects go outside the timing
+        e.unloadScene();
+        state.ResumeTiming();
+    }
+    state.counters["per_collider"] =
+        benchmark::Counter(static_cast<double>(statics) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_AddStaticColliders)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 } // namespace
