@@ -183,19 +183,18 @@ BENCHMARK(BM_StaticLevelStep)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::
 
 // A level's static colliders joining the world as it loads: N boxes in rows,
 // each touching its neighbours as the parts of a door frame do, then the
-// first fixed step. One iteration builds a fresh engine; the cost per
-// collider should stay flat with N.
+// first fixed step. One iteration builds a fresh engine (its teardown is
+// not timed); the cost per collider should stay flat with N.
 void BM_AddStaticColliders(benchmark::State& state) {
     Log::setStderrFallback(false);
     const int statics = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        Engine e;
+        auto e = std::make_unique<Engine>();
         for (int i = 0; i < statics; ++i)
-            box(e, {(i % 100) * 1.0f, 0.5f, (i / 100) * 1.0f}, {1, 1, 1}, false);
-        e.step(0.02);
+            box(*e, {(i % 100) * 1.0f, 0.5f, (i / 100) * 1.0f}, {1, 1, 1}, false);
+        e->step(0.02);
         state.PauseTiming();
-        // the objects go outside the timing
-        e.unloadScene();
+        e.reset(); // tearing the world down is not loading it
         state.ResumeTiming();
     }
     state.counters["per_collider"] =
