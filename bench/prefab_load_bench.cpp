@@ -64,12 +64,28 @@ std::string makeLevel(int instances) {
     return s + "]}]}";
 }
 
-void BM_PrefabLevelLoad(benchmark::State& state) {
+// The same door with a box collider on each part of its frame and on its
+// hinge pin: static colliders joining the world as the level loads.
+const char* const kSolidDoor = R"({"name": "Door", "components": [
+    {"type": "EventObjectDisabler", "fields": {"objs": ["Key", "Frame/Left", "/Manager"]}}],
+  "children": [
+    {"prefab": "Bench/Key", "position": [1, 0, 0]},
+    {"name": "Frame", "children": [
+        {"name": "Left", "position": [-0.5, 1, 0],
+         "components": [{"type": "BoxCollider", "fields": {"size": [0.2, 2, 0.2]}}]},
+        {"name": "Right", "position": [0.5, 1, 0],
+         "components": [{"type": "BoxCollider", "fields": {"size": [0.2, 2, 0.2]}}]},
+        {"name": "Top", "position": [0, 2, 0],
+         "components": [{"type": "BoxCollider", "fields": {"size": [1.2, 0.2, 0.2]}}]}]},
+    {"name": "Hinge", "children": [{"name": "Pin",
+         "components": [{"type": "BoxCollider", "fields": {"size": [0.1, 0.5, 0.1]}}]}]}]})";
+
+void loadDoors(benchmark::State& state, const char* door, const std::string& tag) {
     registerAllTypes();
     const int instances = static_cast<int>(state.range(0));
     const fs::path dir =
-        fs::temp_directory_path() / ("tether-prefab-bench-" + std::to_string(instances));
-    write(dir / "prefabs/Bench/Door.json", kDoor);
+        fs::temp_directory_path() / ("tether-prefab-bench-" + tag + std::to_string(instances));
+    write(dir / "prefabs/Bench/Door.json", door);
     write(dir / "prefabs/Bench/Key.json", kKey);
     const std::string scene = (dir / "Level.json").string();
     write(scene, makeLevel(instances));
@@ -95,7 +111,16 @@ void BM_PrefabLevelLoad(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(instances) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+void BM_PrefabLevelLoad(benchmark::State& state) {
+    loadDoors(state, kDoor, "");
+}
 BENCHMARK(BM_PrefabLevelLoad)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// Four static colliders per door: the cost per instance should stay flat too.
+void BM_SolidPrefabLevelLoad(benchmark::State& state) {
+    loadDoors(state, kSolidDoor, "solid-");
+}
+BENCHMARK(BM_SolidPrefabLevelLoad)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_ShippedLevelLoad(benchmark::State& state) {
     registerAllTypes();
