@@ -169,6 +169,39 @@ TEST_F(WindowSession, AFingerOnTheBlueButtonFiresTheLeftHandWhileAnotherLooks) {
     EXPECT_NEAR(std::fmod(turned + 360.0f, 360.0f), 10.0f, 1.5f) << "100 pixels turn 10 degrees";
 }
 
+// Holding the right button, the mouse looks by dragging a finger over the
+// right half: moving right turns the view right; letting go lifts it.
+TEST_F(WindowSession, TheMouseLooksWhileTheRightButtonIsHeld) {
+    Engine engine;
+    if (!load(engine)) return;
+    const float yaw = engine.findPath(kPlayer)->transform().eulerAngles().y;
+    auto button = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_RIGHT;
+        push(e);
+    };
+    int downDuringLook = 0;
+    play(engine, 20, [&](int f) {
+        if (f == 1) button(SDL_MOUSEBUTTONDOWN);
+        if (f >= 2 && f < 10) {
+            SDL_Event e{};
+            e.type = SDL_MOUSEMOTION;
+            e.motion.xrel = 4;
+            push(e);
+        }
+        if (f == 9) downDuringLook = s_loop->input().fingersDown();
+        if (f == 10) button(SDL_MOUSEBUTTONUP);
+    });
+    EXPECT_EQ(downDuringLook, 1) << "one look finger while the button is held";
+    EXPECT_EQ(s_loop->input().fingersDown(), 0);
+    EXPECT_FALSE(s_loop->input().mouseLook());
+    const float turned =
+        std::fmod(engine.findPath(kPlayer)->transform().eulerAngles().y - yaw + 360.0f, 360.0f);
+    EXPECT_GT(turned, 1.0f);
+    EXPECT_LT(turned, 90.0f);
+}
+
 // The left mouse button is a finger: clicking the blue button fires too.
 TEST_F(WindowSession, AMouseClickOnTheBlueButtonFiresTheLeftHand) {
     Engine engine;
