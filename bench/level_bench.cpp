@@ -137,7 +137,7 @@ std::string sceneWithCopies(int chapter, int copies) {
 
 // Where each chapter's player walks to and fro without crossing a trigger,
 // and how long to wait for the start (chapters 2, 3 and 6 ride first; in 4
-// and 5 the first chase step, 2 s in, bakes the navigation mesh).
+// and 5 the monster's first chase step comes 2 s in).
 struct ChapterWalk {
     float settleSeconds;
 };
@@ -170,7 +170,17 @@ void BM_WalkChapterFrame(benchmark::State& state) {
     });
     for (NavMeshAgent* a : agents)
         a->speed = 0.05f;
-    engine.stepFrames(static_cast<int>(kWalks[chapter].settleSeconds / 0.02f + 0.5f), 0.02);
+    // The worst frame of the start (the first chase step included): a one-off
+    // hitch there is a stutter the player sees.
+    double worstStartMs = 0;
+    const int settleFrames = static_cast<int>(kWalks[chapter].settleSeconds / 0.02f + 0.5f);
+    for (int i = 0; i < settleFrames; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        engine.step(0.02);
+        worstStartMs = std::max(worstStartMs, std::chrono::duration<double, std::milli>(
+                                                  std::chrono::steady_clock::now() - t0)
+                                                  .count());
+    }
     auto* stick = engine.findPath("/Canvas/Stick")->getComponent<Joystick>();
     const Vec2 centre(300, 300);
     stick->onPointerDown(centre + Vec2(-20, 0));
@@ -205,6 +215,7 @@ void BM_WalkChapterFrame(benchmark::State& state) {
         static_cast<double>(allocations) / static_cast<double>(state.iterations()));
     state.counters["walked_m_per_frame"] =
         benchmark::Counter(walked / static_cast<double>(state.iterations()));
+    state.counters["worst_start_ms"] = benchmark::Counter(worstStartMs);
     state.counters["objects"] = static_cast<double>(engine.objectCount());
     int hunting = 0;
     for (NavMeshAgent* a : agents)

@@ -106,11 +106,6 @@ int NavMeshSystem::polygonCount() const {
     return m_impl->polys;
 }
 
-void NavMeshSystem::sceneLoaded() {
-    m_baked = false;
-    bake();
-}
-
 void NavMeshSystem::ensureBaked() {
     if (!m_baked) bake();
 }

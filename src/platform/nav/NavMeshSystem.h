@@ -22,15 +22,14 @@ struct NavBakeSettings {
 /// The navigation service of one Engine: a Recast navigation mesh baked from
 /// the scene's static solid colliders, path queries on it (Detour), and the
 /// agents, which it moves each frame after the components' update. Created on
-/// first use (the first enabled agent does it) and owned by the engine.
+/// first use and owned by the engine; the scene manager bakes it as a scene
+/// with agents loads (and for every later scene).
 class NavMeshSystem : public System {
   public:
     explicit NavMeshSystem(Engine& engine);
     ~NavMeshSystem() override;
     static NavMeshSystem& of(Engine& engine);
 
-    /// Bakes again for the new scene, with its "navmesh" settings.
-    void sceneLoaded() override;
     void afterUpdate(float dt) override;
 
     /// Bakes from every static solid collider (enabled on an active object,

@@ -9,6 +9,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshSystem.h"
 #include "platform/reflect/JsonText.h"
 #include "platform/scene/ContentRoot.h"
 
@@ -171,6 +173,16 @@ bool SceneManager::applyPending() {
     return false;
 }
 
+// The navigation mesh is baked with the load, not at an agent's first path
+// query: the bake of the whole building takes tens of milliseconds, a hitch in
+// play. Scenes with no agent, even an inactive one, never pay it.
+void SceneManager::bakeNavigation() {
+    NavMeshSystem* nav = m_engine.findService<NavMeshSystem>();
+    if (!nav && !m_engine.findObjectOfType<NavMeshAgent>(true)) return;
+    if (!nav) nav = &NavMeshSystem::of(m_engine);
+    nav->bake();
+}
+
 bool SceneManager::loadNow(std::string_view name, std::string& error) {
     m_problems.clear();
     if (!checkName(name, error)) {
@@ -190,6 +202,7 @@ bool SceneManager::loadNow(std::string_view name, std::string& error) {
     m_active = entry.name;
     m_navmesh = loaded.navmesh;
     m_environment = loaded.environment;
+    bakeNavigation();
     if (m_onLoaded) m_onLoaded(m_active);
     return true;
 }

@@ -70,6 +70,7 @@ class SceneManager : public System {
     }
 
   private:
+    void bakeNavigation();
     bool applyPending();
     bool checkName(std::string_view name, std::string& error) const;
     Engine& m_engine;
