@@ -31,9 +31,19 @@ class NavSceneTest : public EngineFixture {
   protected:
     NavSceneTest() {
         dir.write("build.json", R"({"scenes": [{"name": "Narrow", "file": "scenes/Narrow.json"},
-            {"name": "Wide", "file": "scenes/Wide.json"}]})");
+            {"name": "Wide", "file": "scenes/Wide.json"},
+            {"name": "Sleeping", "file": "scenes/Sleeping.json"},
+            {"name": "Bare", "file": "scenes/Bare.json"}]})");
         dir.write("scenes/Narrow.json", sceneWithRadius(0.5f));
         dir.write("scenes/Wide.json", sceneWithRadius(1.2f));
+        // The monster waits switched off, as in the chapters before it hunts.
+        dir.write("scenes/Sleeping.json", R"({"objects": [
+            {"name": "Floor", "position": [0, -0.5, 0],
+             "components": [{"type": "BoxCollider", "fields": {"size": [30, 1, 30]}}]},
+            {"name": "Monster", "active": false,
+             "components": [{"type": "NavMeshAgent"}]}]})");
+        dir.write("scenes/Bare.json", R"({"objects": [{"name": "Floor", "position": [0, -0.5, 0],
+             "components": [{"type": "BoxCollider", "fields": {"size": [30, 1, 30]}}]}]})");
         std::string error;
         EXPECT_TRUE(manager.loadBuildFile((dir.path() / "build.json").string(), error)) << error;
     }
@@ -58,6 +68,25 @@ TEST_F(NavSceneTest, SceneAgentSettingsDecideWhereTheMeshReaches) {
     auto* agent = engine.findPath("/Monster")->getComponent<NavMeshAgent>();
     ASSERT_TRUE(agent->SetDestination({0, 0, 5}));
     EXPECT_GT(agent->remainingDistance(), 20.0f); // too wide for the doorway: around the wall
+}
+
+// The bake of a large level is a long stop: it belongs to the load, never to
+// the first path an agent asks for during play.
+TEST_F(NavSceneTest, TheLoadBakesWhenTheSceneHoldsAnAgentEvenAnInactiveOne) {
+    std::string error;
+    ASSERT_TRUE(manager.loadNow("Bare", error)) << error;
+    EXPECT_EQ(engine.findService<NavMeshSystem>(), nullptr); // no agent, no bake
+    ASSERT_TRUE(manager.loadNow("Sleeping", error)) << error;
+    NavMeshSystem* nav = engine.findService<NavMeshSystem>();
+    ASSERT_NE(nav, nullptr);
+    EXPECT_TRUE(nav->hasNavMesh());
+    ASSERT_TRUE(manager.loadNow("Bare", error)) << error;
+    EXPECT_TRUE(nav->hasNavMesh()); // baked again for the next scene's floor
+}
+
+TEST_F(NavSceneTest, EachLoadBakesForItsOwnScene) {
+    EXPECT_NEAR(pathLengthThroughScene("Narrow"), 10.0f, 0.3f);
+    EXPECT_GT(pathLengthThroughScene("Wide"), 20.0f); // not the mesh of the scene before
 }
 
 } // namespace
