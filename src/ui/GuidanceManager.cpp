@@ -21,12 +21,12 @@ void GuidanceManager::CloseAllGuidues() {
         if (panel) panel->setActive(false);
 }
 
-void GuidanceManager::InGameGuide(std::string text) {
-    inGameGuide->SetText(std::move(text));
+void GuidanceManager::InGameGuide(std::string_view text) {
+    inGameGuide->SetText(text);
 }
 
-void GuidanceManager::InGameTopGuide(std::string text) {
-    inGameTopGuide->SetText(std::move(text));
+void GuidanceManager::InGameTopGuide(std::string_view text) {
+    inGameTopGuide->SetText(text);
 }
 
 void GuidanceManager::reflect(TypeBuilder<GuidanceManager>& t) {

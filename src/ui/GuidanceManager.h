@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -27,9 +28,9 @@ class GuidanceManager : public Component {
     /// Hides every tips panel.
     void CloseAllGuidues();
     /// Shows `text` on the main banner.
-    void InGameGuide(std::string text);
+    void InGameGuide(std::string_view text);
     /// Shows `text` on the top banner.
-    void InGameTopGuide(std::string text);
+    void InGameTopGuide(std::string_view text);
 
     static void reflect(TypeBuilder<GuidanceManager>& t);
 };

@@ -46,8 +46,11 @@ void InGameGuide::start() {
     startPanel = child(&gameObject(), "startPanel");
 }
 
-void InGameGuide::SetText(std::string text) {
-    TextDetails->text = NoHides ? text : "Tips: " + text;
+void InGameGuide::SetText(std::string_view text) {
+    // Assigned in place: the banner's string keeps its storage from hint to hint.
+    std::string& shown = TextDetails->text;
+    shown.assign(text);
+    if (!NoHides) shown.insert(0, "Tips: ");
     ShowInGameGuide();
 }
 

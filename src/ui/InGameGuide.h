@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -24,7 +25,7 @@ class InGameGuide : public Component {
     bool HidelPanel = false;
 
     /// Shows `text` ("Tips: " in front unless `NoHides`).
-    void SetText(std::string text);
+    void SetText(std::string_view text);
     void ShowInGameGuide();
 
     void start() override;

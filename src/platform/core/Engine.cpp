@@ -694,19 +694,25 @@ void Engine::resumeRoutines(WaitKind phaseKind) {
 // ---- delayed calls --------------------------------------------------------
 
 void Engine::invoke(Component& c, std::string_view method, double delay, double rate) {
-    m_delayed.push_back(
-        {&c, std::string(method), m_time + std::max(0.0, delay), rate, m_delayedSeq++});
+    const std::string* name = nullptr;
+    for (const std::string& known : m_invokedNames)
+        if (known == method) {
+            name = &known;
+            break;
+        }
+    if (!name) name = &m_invokedNames.emplace_back(method);
+    m_delayed.push_back({&c, name, m_time + std::max(0.0, delay), rate, m_delayedSeq++});
     m_nextDelayedDue = std::min(m_nextDelayedDue, m_delayed.back().due);
 }
 
 void Engine::cancelInvoke(const Component& c, std::string_view method) {
     for (auto& d : m_delayed)
-        if (d.target == &c && (method.empty() || d.method == method)) d.cancelled = true;
+        if (d.target == &c && (method.empty() || *d.method == method)) d.cancelled = true;
 }
 
 bool Engine::isInvoking(const Component& c, std::string_view method) const {
     for (auto& d : m_delayed)
-        if (!d.cancelled && d.target == &c && (method.empty() || d.method == method)) return true;
+        if (!d.cancelled && d.target == &c && (method.empty() || *d.method == method)) return true;
     return false;
 }
 
@@ -732,9 +738,9 @@ void Engine::runDelayedCalls() {
         else
             d.cancelled = true;
         if (!c) continue;
-        const MethodInfo* m = c->type() ? c->type()->findMethod(d.method, ArgKind::None) : nullptr;
+        const MethodInfo* m = c->type() ? c->type()->findMethod(*d.method, ArgKind::None) : nullptr;
         if (!m) {
-            Log::error("Trying to Invoke method: " + std::string(c->typeName()) + "." + d.method +
+            Log::error("Trying to Invoke method: " + std::string(c->typeName()) + "." + *d.method +
                        " couldn't be called.");
             continue;
         }

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Coroutine.h"
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -171,7 +172,7 @@ class Engine {
     };
     struct DelayedCall {
         Ref<Component> target;
-        std::string method;
+        const std::string* method; // in m_invokedNames
         double due;
         double rate; // <= 0: once
         uint64_t seq;
@@ -238,6 +239,9 @@ class Engine {
     uint64_t m_waitSeq = 0;
     bool m_routineSweep = false; // an object went inactive or away since the last sweep
     std::vector<DelayedCall> m_delayed;
+    // Every method name ever invoked, kept so that a call waiting to run holds
+    // no string of its own: invoking allocates nothing once a name is known.
+    std::deque<std::string> m_invokedNames;
     std::vector<size_t> m_dueScratch;
     uint64_t m_delayedSeq = 0;
     double m_nextDelayedDue = kNever; // no delayed call falls due before this
