@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <emscripten.h>
 
@@ -52,6 +54,7 @@ class PersistedStore : public PrefBackend {
         m_inner->write(key, value);
         flush();
     }
+    std::vector<std::pair<std::string, int>> entries() override { return m_inner->entries(); }
     static void flush() { tether_page_flush_store(); }
 
   private:
