@@ -13,7 +13,6 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/ui/PointerHandler.h"
 #include "platform/ui/RectTransform.h"
 #include "player/FirstPersonController.h"
 #include "player/Joystick.h"
@@ -37,18 +36,6 @@ std::string number(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.2f", v);
     return buf;
-}
-
-// The object taking a press at this point, the way the event system finds
-// it: the first pointer handler on the widget hit or above it.
-GameObject* handlerObjectAt(Vec2 point) {
-    for (GameObject* o = EventSystem::raycast(point); o;) {
-        for (const auto& c : o->components())
-            if (c->enabled() && dynamic_cast<PointerHandler*>(c.get())) return o;
-        Transform* parent = o->transform().parent();
-        o = parent ? &parent->gameObject() : nullptr;
-    }
-    return nullptr;
 }
 
 // Azimuth (turning right is positive) and elevation of a direction, degrees.
@@ -111,7 +98,7 @@ void Fingers::lift(Finger& f) {
 
 // Whether a press at `point` reaches `target` (or a widget inside it).
 bool Fingers::place(GameObject& target, Vec2 point, std::string& why) const {
-    GameObject* hit = handlerObjectAt(point);
+    GameObject* hit = EventSystem::handlerObjectAt(point);
     // A widget inside the target, or the control the target is part of.
     if (hit && (hit->transform().isChildOf(target.transform()) ||
                 target.transform().isChildOf(hit->transform())))
@@ -219,7 +206,7 @@ bool Fingers::freeLookSpot(Vec2 direction, Vec2& spot) const {
     for (float fx : xs)
         for (float fy : ys) {
             const Vec2 p(fx * w, fy * h);
-            if (!handlerObjectAt(p)) {
+            if (!EventSystem::handlerObjectAt(p)) {
                 spot = p;
                 return true;
             }

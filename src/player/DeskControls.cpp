@@ -6,28 +6,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/ui/PointerHandler.h"
 #include "platform/ui/RectTransform.h"
 #include "player/FirstPersonController.h"
 #include "player/Joystick.h"
 
 namespace tether {
-
-namespace {
-
-// The object taking a press at this point, the way the event system finds
-// it: the first pointer handler on the widget hit or above it.
-GameObject* handlerAt(Vec2 point) {
-    for (GameObject* o = EventSystem::raycast(point); o;) {
-        for (const auto& c : o->components())
-            if (c->enabled() && dynamic_cast<PointerHandler*>(c.get())) return o;
-        Transform* parent = o->transform().parent();
-        o = parent ? &parent->gameObject() : nullptr;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 Joystick* DeskControls::stick() {
     Joystick* j = m_stick.get();
@@ -53,7 +36,7 @@ bool DeskControls::buttonPoint(std::string_view name, Vec2& point) {
     GameObject* o = m_engine.find(name);
     if (!o || !o->getComponent<Button>()) return false;
     point = RectTransform::screenRectOf(*o).center();
-    GameObject* hit = handlerAt(point);
+    GameObject* hit = EventSystem::handlerObjectAt(point);
     return hit && (hit == o || hit->transform().isChildOf(o->transform()));
 }
 
@@ -63,7 +46,7 @@ bool DeskControls::lookSpot(Vec2& point) {
     for (float fx : {0.75f, 0.65f, 0.85f})
         for (float fy : {0.5f, 0.35f, 0.65f, 0.2f, 0.8f}) {
             const Vec2 p(fx * w, fy * h);
-            if (!handlerAt(p)) {
+            if (!EventSystem::handlerObjectAt(p)) {
                 point = p;
                 return true;
             }

@@ -126,6 +126,11 @@ bool laterInHierarchy(const GameObject& a, const GameObject& b) {
 
 // Only the widgets under enabled top canvases can be hit, so the ray walks
 // those and nothing else of the scene.
+GameObject* EventSystem::handlerObjectAt(Vec2 screenPosition) {
+    Component* c = handlerAt(raycast(screenPosition));
+    return c ? &c->gameObject() : nullptr;
+}
+
 GameObject* EventSystem::raycast(Vec2 screenPosition) {
     Engine* engine = Engine::currentOrNull();
     auto* system = engine ? engine->findService<EventSystem>() : nullptr;

@@ -44,6 +44,9 @@ class EventSystem : public System {
 
     /// The widget a pointer ray at `screenPosition` hits now, or null.
     static GameObject* raycast(Vec2 screenPosition);
+    /// The object whose pointer handler a press at `screenPosition` would
+    /// reach now (the first one on the widget hit or above it), or null.
+    static GameObject* handlerObjectAt(Vec2 screenPosition);
 
     void input() override;
 
