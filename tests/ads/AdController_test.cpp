@@ -256,6 +256,19 @@ struct LoadFailureCase {
     bool retries;
 };
 
+// Shown by its format and the error the log names, not as raw bytes.
+void PrintTo(const LoadFailureCase& c, std::ostream* os) {
+    *os << c.format << " error " << c.code;
+}
+
+// "interstitial_NoFill", "rewarded_minus77": the test name shows the case.
+std::string loadFailureName(const ::testing::TestParamInfo<LoadFailureCase>& info) {
+    std::string line = info.param.line;
+    std::string error = line.substr(line.rfind(' ') + 1);
+    if (!error.empty() && error[0] == '-') error = "minus" + error.substr(1);
+    return std::string(info.param.format) + "_" + error;
+}
+
 class AdLoadFailureTest : public AdControllerTest,
                           public ::testing::WithParamInterface<LoadFailureCase> {};
 
@@ -286,7 +299,8 @@ INSTANTIATE_TEST_SUITE_P(
         LoadFailureCase{"banner", 3, "Banner ad failed to load with error code: 3",
                         "\"sdk\":\"createView\",\"format\":\"banner\"", false},
         LoadFailureCase{"mrec", -5001, "MRec ad failed to load with error code: AdLoadFailed",
-                        "\"sdk\":\"createView\",\"format\":\"mrec\"", false}));
+                        "\"sdk\":\"createView\",\"format\":\"mrec\"", false}),
+    loadFailureName);
 
 TEST_F(AdControllerTest, EachFormatCountsItsOwnFailures) {
     // Reports come one frame after their request (latency 0).
