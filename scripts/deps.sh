@@ -12,6 +12,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libgl-dev libgl1-mesa-dri
   libepoxy-dev libstb-dev libimgui-dev
   libgtest-dev libgmock-dev libbenchmark-dev xvfb
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

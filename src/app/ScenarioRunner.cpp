@@ -149,9 +149,12 @@ class Run {
             bool ok = false;
             try {
                 ok = runStep(step, error);
+            } catch (const BudgetSpent&) {
+                break; // the run ends where its frames ran out
             } catch (const std::exception& e) {
                 error = e.what();
             }
+            if (ok && budgetSpent()) break;
             if (!ok) {
                 std::string label = step.name + (step.path.empty() ? "" : " " + step.path);
                 return fail("step " + std::to_string(step.number) + " (" + label + "): " + error);
@@ -252,8 +255,18 @@ class Run {
         return true;
     }
 
+    bool budgetSpent() const {
+        return m_settings.maxFrames > 0 && m_framesRun >= m_settings.maxFrames;
+    }
+
+    // Thrown by a frame past the budget: every loop of frames, a helper's
+    // included, ends there.
+    struct BudgetSpent {};
+
     void stepFrame() {
         if (m_closed) return;
+        if (budgetSpent()) throw BudgetSpent{};
+        ++m_framesRun;
         m_engine->step(m_sc.dt);
         // A key tapped before this frame goes up in the next one.
         for (const std::string& key : m_taps)
@@ -546,6 +559,7 @@ class Run {
     bool m_stopped = false; // a helper failed: the run ends after its step
     bool m_closed = false;  // the window was closed: the run ends there
     Fingers m_fingers;
+    int64_t m_framesRun = 0;
 };
 
 RunSettings withDefaults(RunSettings s) {

@@ -1,6 +1,7 @@
 #pragma once
 // `tether run`: drives the engine through a scenario's steps and turns
 // everything observable into one JSON line each (docs/scenario-format.md).
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -27,6 +28,9 @@ struct RunSettings {
     std::function<bool()> afterFrame;
     /// Called once the steps are done, before the run's engine goes.
     std::function<void()> teardown;
+    /// When above 0, the run stops (as if its steps ended there) once it has
+    /// run this many frames: fuzzing and monkey runs bound their time.
+    int64_t maxFrames = 0;
 };
 
 /// Exit codes of a run.

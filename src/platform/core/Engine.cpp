@@ -199,6 +199,13 @@ void Engine::destroyImmediate(GameObject& object) {
     destroyNow(object);
 }
 
+size_t Engine::componentCount() const {
+    size_t n = 0;
+    for (const auto& o : m_objects)
+        n += o->components().size();
+    return n;
+}
+
 void Engine::keepAcrossLoads(GameObject& object) {
     Transform* root = object.m_transform.root();
     root->gameObject().m_kept = true;

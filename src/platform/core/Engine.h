@@ -47,6 +47,10 @@ class Engine {
     const std::vector<GameObject*>& roots() const { return m_roots; }
     /// Number of objects created and not yet destroyed.
     size_t objectCount() const { return m_objects.size(); }
+    /// Components on live objects, and delayed calls waiting (counted on
+    /// demand, for soak tests; nothing per frame).
+    size_t componentCount() const;
+    size_t delayedCallCount() const { return m_delayed.size(); }
 
     /// First object named `name` anywhere, hierarchy order, active only.
     GameObject* find(std::string_view name) const;

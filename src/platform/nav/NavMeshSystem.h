@@ -43,6 +43,7 @@ class NavMeshSystem : public System {
     /// Bakes first if no mesh has been baked since the last scene load.
     void ensureBaked();
     int polygonCount() const;
+    size_t agentCount() const { return m_agents.size(); }
 
     /// Corners of the path from `from` to `to`, both moved onto the mesh. A
     /// destination off the mesh or out of reach gives a path to the nearest

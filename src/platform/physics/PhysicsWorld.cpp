@@ -129,6 +129,10 @@ size_t PhysicsWorld::colliderCount() const {
     return m_impl->proxies.size();
 }
 
+size_t PhysicsWorld::bodyCount() const {
+    return static_cast<size_t>(m_impl->world.getNumCollisionObjects());
+}
+
 void PhysicsWorld::setGravity(const Vec3& g) {
     m_gravity = g;
     m_impl->world.setGravity(bt(g));

@@ -42,6 +42,9 @@ class PhysicsWorld : public System {
     /// (queries do this by themselves once per fixed step and frame).
     void syncTransforms();
     size_t colliderCount() const;
+    /// Bodies in the Bullet world (static, dynamic and kinematic, triggers and
+    /// controllers included).
+    size_t bodyCount() const;
 
     // Used by the physics components.
     void add(Collider& c);
