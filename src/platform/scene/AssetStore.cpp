@@ -91,8 +91,12 @@ DataAsset* AssetStore::findShared(std::string_view name, std::vector<std::string
     if (!isValidName(name)) return nullptr; // never a path outside the assets folder
     const std::string key(name);
     if (!fs::exists(fs::path(m_dir) / (key + ".json"))) return nullptr;
-    if (!loadSharedFile(key, problems)) return nullptr;
-    return m_shared.find(name)->second;
+    const size_t before = problems.size();
+    const bool loaded = loadSharedFile(key, problems);
+    // Names and texts from the file may hold line breaks: one line per problem.
+    for (size_t i = before; i < problems.size(); ++i)
+        problems[i] = oneLine(problems[i]);
+    return loaded ? m_shared.find(name)->second : nullptr;
 }
 
 bool AssetStore::loadSharedFile(const std::string& name, std::vector<std::string>& problems) {
