@@ -142,7 +142,9 @@ Opened tryOpen(const std::string& path) {
     };
     // Only read until the file is known to be ours: a file moved aside must
     // keep every byte it had.
-    if (auto r = checkQuery("PRAGMA quick_check"); r != OpenResult::Ok)
+    // A full check: a quick one passes a file whose index no longer matches its
+    // table, where every later write fails as "malformed".
+    if (auto r = checkQuery("PRAGMA integrity_check"); r != OpenResult::Ok)
         return fail(r, sqlite3_errmsg(db));
     if (text != "ok") return fail(OpenResult::NotAStore, "damaged database: " + text);
     if (auto r = checkQuery("SELECT name FROM sqlite_master WHERE type='table' AND name='prefs'");
