@@ -109,9 +109,12 @@ bool queryText(sqlite3* db, const char* sql, std::string& out) {
     return rc == SQLITE_ROW || rc == SQLITE_DONE;
 }
 
+// Our queries are fixed and valid, so a plain SQL error while reading the
+// file means its schema cannot be read ("unsupported file format").
 bool isDamage(int code) {
     code &= 0xff;
-    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_FORMAT;
+    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_FORMAT ||
+           code == SQLITE_ERROR;
 }
 
 Opened tryOpen(const std::string& path) {
