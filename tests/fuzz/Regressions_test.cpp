@@ -10,6 +10,12 @@
 #include "checks/FuzzChecks.h"
 
 namespace tether::fuzz {
+
+// Test output names the target, not its bytes.
+void PrintTo(Target target, std::ostream* os) {
+    *os << targetName(target);
+}
+
 namespace {
 
 namespace fs = std::filesystem;

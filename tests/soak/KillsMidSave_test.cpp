@@ -54,6 +54,7 @@ json walkthrough(const std::string& store, int rounds) {
 // The run's writes as it reports them ("pref" trace lines), each line flushed.
 struct TetherRun {
     std::vector<std::pair<std::string, int>> writes;
+    std::vector<std::string> errors; // error-level log lines
     bool killed = false;
     int exitCode = -1;
 };
@@ -90,12 +91,16 @@ TetherRun runTether(const std::string& scenario, double killAfter) {
         });
     TetherRun r;
     FILE* lines = fdopen(out[0], "r");
-    char buf[4096];
-    while (std::fgets(buf, sizeof buf, lines)) {
+    char* buf = nullptr;
+    size_t capacity = 0;
+    while (getline(&buf, &capacity, lines) > 0) {
         json j = json::parse(buf, nullptr, false);
         if (j.is_object() && j.contains("pref"))
             r.writes.emplace_back(j["pref"].get<std::string>(), j["value"].get<int>());
+        if (j.is_object() && j.contains("log") && j.value("level", "") == "error")
+            r.errors.push_back(j["log"].get<std::string>());
     }
+    std::free(buf);
     std::fclose(lines);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -115,30 +120,38 @@ bool readStore(const std::string& path, const std::vector<std::string>& keys, St
     return true;
 }
 
-TEST(KillsMidSave, EveryKillLeavesAStoreThatOpensWithAWholeNumberOfWrites) {
-    const testing::TempDir temp;
-    const fs::path& dir = temp.path();
-    const std::string store = (dir / "progress.db").string();
-    const std::string scenario = (dir / "walkthrough.json").string();
-    std::ofstream(scenario) << walkthrough(store, 400).dump(1);
+void removeStore(const std::string& store) {
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm"})
+        fs::remove(store + suffix, ec);
+}
 
-    // The whole walkthrough once, to know its writes and how long it takes.
+// Runs the walkthrough once whole, then `kills` times killed at a random
+// moment; each run starts from the store the last one left, or from a fresh
+// store when `fresh`. After every kill the store opens as it is and holds
+// what the run's reported writes made of it, plus at most the one the kill
+// cut short before its report.
+void killAgainAndAgain(const std::string& scenario, const std::string& store, int kills, bool fresh,
+                       uint32_t seed) {
+    removeStore(store);
     const auto start = std::chrono::steady_clock::now();
     const TetherRun whole = runTether(scenario, -1);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_EQ(whole.exitCode, 0);
-    ASSERT_GE(whole.writes.size(), 400u);
+    ASSERT_FALSE(whole.writes.empty());
     std::vector<std::string> keys;
     for (const auto& [k, v] : whole.writes)
         if (std::find(keys.begin(), keys.end(), k) == keys.end()) keys.push_back(k);
 
-    std::mt19937 rng(19);
-    std::uniform_real_distribution<double> moment(0.05, seconds);
-    const int kills = 100;
+    std::mt19937 rng(seed);
+    // Runs take longer on a busy machine: a run that finishes before its kill
+    // is checked the same way and does not count.
+    std::uniform_real_distribution<double> moment(0.05, 0.9 * seconds);
     int killed = 0;
-    for (int i = 0; i < kills; ++i) {
-        SCOPED_TRACE("kill " + std::to_string(i + 1));
+    for (int attempt = 0; killed < kills && attempt < 3 * kills; ++attempt) {
+        SCOPED_TRACE("run " + std::to_string(attempt + 1));
+        if (fresh) removeStore(store);
         Store before;
         std::string error;
         ASSERT_TRUE(readStore(store, keys, before, error)) << error;
@@ -153,8 +166,6 @@ TEST(KillsMidSave, EveryKillLeavesAStoreThatOpensWithAWholeNumberOfWrites) {
         Store after;
         ASSERT_TRUE(readStore(store, keys, after, error)) << error;
         ASSERT_FALSE(fs::exists(store + ".unreadable")) << "the store was moved aside";
-        // Every reported write is kept; at most the one the kill cut short
-        // before its report is there too.
         Store expected = before;
         for (const auto& [k, v] : r.writes)
             expected[k] = v;
@@ -163,10 +174,47 @@ TEST(KillsMidSave, EveryKillLeavesAStoreThatOpensWithAWholeNumberOfWrites) {
             oneMore[whole.writes[r.writes.size()].first] = whole.writes[r.writes.size()].second;
         EXPECT_TRUE(after == expected || after == oneMore);
     }
-    EXPECT_GE(killed, kills * 3 / 4) << "most runs end by the kill, not by finishing";
+    EXPECT_EQ(killed, kills);
+}
+
+TEST(KillsMidSave, EveryKillLeavesAStoreThatOpensWithAWholeNumberOfWrites) {
+    const testing::TempDir temp;
+    const std::string store = (temp.path() / "progress.db").string();
+    const std::string scenario = (temp.path() / "walkthrough.json").string();
+    std::ofstream(scenario) << walkthrough(store, 400).dump(1);
+    killAgainAndAgain(scenario, store, 100, false, 19);
     // The next run goes on from what the kills left.
-    const TetherRun last = runTether(scenario, -1);
-    EXPECT_EQ(last.exitCode, 0);
+    EXPECT_EQ(runTether(scenario, -1).exitCode, 0);
+}
+
+// The whole-game walkthrough starts from a fresh store; killed anywhere, it
+// leaves progress that the game then starts from.
+TEST(KillsMidSave, TheWholeGameWalkthroughKilledAnywhereLeavesProgressTheGameStartsFrom) {
+    const fs::path source =
+        fs::path(TETHER_SOURCE_DIR) / "content/scenarios/walkthrough_full_stretch.json";
+    if (!fs::exists(source)) GTEST_SKIP() << "no whole-game walkthrough yet";
+    const testing::TempDir temp;
+    const std::string store = (temp.path() / "progress.db").string();
+    const std::string scenario = (temp.path() / "walkthrough.json").string();
+    json doc = json::parse(std::ifstream(source));
+    doc["prefs_file"] = store;
+    if (doc.contains("build"))
+        for (json& b : doc["build"])
+            b = (source.parent_path() / b.get<std::string>()).string();
+    std::ofstream(scenario) << doc.dump(1);
+    killAgainAndAgain(scenario, store, 20, true, 23);
+
+    const std::string next = (temp.path() / "next.json").string();
+    std::ofstream(next) << json{
+        {"start", "Boot"},
+        {"prefs_file", store},
+        {"dt", 0.02},
+        {"steps",
+         {{{"seconds", 3}}}}}.dump();
+    const TetherRun r = runTether(next, -1);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.errors.empty()) << r.errors.front();
+    EXPECT_FALSE(fs::exists(store + ".unreadable"));
 }
 
 } // namespace
