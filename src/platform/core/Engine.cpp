@@ -197,6 +197,8 @@ void Engine::destroy(Component& component) {
 
 void Engine::destroyImmediate(GameObject& object) {
     destroyNow(object);
+    // Scene loads destroy the old scene this way: its delayed calls go with it.
+    if (!m_inDelayedCalls) purgeDelayedCalls();
 }
 
 size_t Engine::componentCount() const {
@@ -291,6 +293,9 @@ void Engine::unloadScene() {
         if (!r->m_kept) doomed.push_back(r);
     for (GameObject* r : doomed)
         destroyNow(*r);
+    // The destroyed objects' delayed calls go now rather than when the next
+    // call falls due, so scenes loaded in quick succession do not pile them up.
+    if (!m_inDelayedCalls) purgeDelayedCalls();
 }
 
 void Engine::addSystem(System* system) {
@@ -736,6 +741,7 @@ void Engine::runDelayedCalls() {
         const auto &x = m_delayed[a], &y = m_delayed[b];
         return x.due != y.due ? x.due < y.due : x.seq < y.seq;
     });
+    m_inDelayedCalls = true;
     for (size_t i : m_dueScratch) {
         DelayedCall& d = m_delayed[i];
         if (d.cancelled) continue; // cancelled by an earlier call this frame
@@ -754,6 +760,11 @@ void Engine::runDelayedCalls() {
         // The call may add delayed calls (and so move m_delayed): use nothing of d after it.
         guarded(*c, "invoke", [&] { m->call(c, Arg{}); });
     }
+    m_inDelayedCalls = false;
+    purgeDelayedCalls();
+}
+
+void Engine::purgeDelayedCalls() {
     m_delayed.erase(std::remove_if(m_delayed.begin(), m_delayed.end(),
                                    [](const DelayedCall& d) { return d.cancelled || !d.target; }),
                     m_delayed.end());

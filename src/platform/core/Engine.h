@@ -212,6 +212,8 @@ class Engine {
     void resumeRoutines(WaitKind phaseKind);
     void collectTimed();
     void runDelayedCalls();
+    /// Drops cancelled calls and those whose component is gone.
+    void purgeDelayedCalls();
     void runDestruction();
     bool routineAlive(const RoutineSlot& r) const;
     void resume(uint64_t key);
@@ -249,6 +251,7 @@ class Engine {
     std::vector<size_t> m_dueScratch;
     uint64_t m_delayedSeq = 0;
     double m_nextDelayedDue = kNever; // no delayed call falls due before this
+    bool m_inDelayedCalls = false;    // calls run by index: none may be removed meanwhile
     std::vector<Ref<Component>> m_componentDestroys;
     std::vector<PendingDestroy> m_destroys;
     double m_nextDestroyDue = kNever;

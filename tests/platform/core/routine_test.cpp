@@ -174,5 +174,26 @@ TEST_F(Routines, DelayedCallsGoOnWhileDisabledAndEndWithTheComponent) {
         << "the frame that destroys it still runs its call";
 }
 
+// Scenes loaded in quick succession (a restart tapped again and again) must
+// not pile up the calls of the objects each load destroyed.
+TEST_F(Routines, ASceneUnloadDropsTheDelayedCallsOfWhatItDestroyed) {
+    GameObject& kept = object("Kept");
+    engine.keepAcrossLoads(kept);
+    kept.addComponent<Recorder>().invokeRepeating("Ping", 5, 5);
+    for (int load = 0; load < 4; ++load) {
+        GameObject& scenery = object("Scenery");
+        auto& r = scenery.addComponent<Recorder>();
+        r.invokeRepeating("Ping", 5, 5);
+        r.invoke("Ping", 9);
+        stepFrames(1);
+        // Both ways a scene goes: unloaded, or replaced root by root by a load.
+        if (load % 2)
+            engine.unloadScene();
+        else
+            engine.destroyImmediate(scenery);
+        EXPECT_EQ(engine.delayedCallCount(), 1u) << "load " << load;
+    }
+}
+
 } // namespace
 } // namespace tether::testing
