@@ -24,6 +24,11 @@ const ChapterStart kStarts[] = {
     {4, 4, 0, -1}, {5, 5, 0, -1}, {6, 6, -13, -1},  {7, 6, -13, -1},
 };
 
+// Test output names the case, not its bytes.
+void PrintTo(const ChapterStart& c, std::ostream* os) {
+    *os << "stored " << c.stored << ", plays chapter " << c.played;
+}
+
 class LevelChaptersTest : public EngineFixture, public ::testing::WithParamInterface<ChapterStart> {
   protected:
     LevelChaptersTest() { PrefStore::use(nullptr); }

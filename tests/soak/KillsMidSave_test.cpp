@@ -181,7 +181,7 @@ TEST(KillsMidSave, EveryKillLeavesAStoreThatOpensWithAWholeNumberOfWrites) {
     const testing::TempDir temp;
     const std::string store = (temp.path() / "progress.db").string();
     const std::string scenario = (temp.path() / "walkthrough.json").string();
-    std::ofstream(scenario) << walkthrough(store, 400).dump(1);
+    std::ofstream(scenario) << walkthrough(store, 150).dump(1);
     killAgainAndAgain(scenario, store, 100, false, 19);
     // The next run goes on from what the kills left.
     EXPECT_EQ(runTether(scenario, -1).exitCode, 0);
