@@ -40,7 +40,8 @@ bool parseJsonText(std::string_view text, nlohmann::json& out, std::string& erro
     }
     try {
         out = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Parse errors, and numbers too large for a double ("number overflow").
         // Without the library's "[json.exception.parse_error.101] " prefix.
         std::string what = e.what();
         if (const size_t cut = what.find("] "); cut != std::string::npos)

@@ -21,6 +21,7 @@ TEST(JsonText, ParseErrorsAreOneLineAndDeepNestingIsRefused) {
         {R"({"a": )", "malformed JSON: parse error at line 1, column 7"},
         {"{\"a\":\n\n\"x\ny\"}", "malformed JSON: parse error at line 4"},
         {"", "malformed JSON: parse error at line 1, column 1"},
+        {R"({"dt": 3e999})", "malformed JSON: number overflow parsing '3e999'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 40));
