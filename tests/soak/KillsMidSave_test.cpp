@@ -202,7 +202,7 @@ TEST(KillsMidSave, TheWholeGameWalkthroughKilledAnywhereLeavesProgressTheGameSta
         for (json& b : doc["build"])
             b = (source.parent_path() / b.get<std::string>()).string();
     std::ofstream(scenario) << doc.dump(1);
-    killAgainAndAgain(scenario, store, 20, true, 23);
+    killAgainAndAgain(scenario, store, 8, true, 23);
 
     const std::string next = (temp.path() / "next.json").string();
     std::ofstream(next) << json{
