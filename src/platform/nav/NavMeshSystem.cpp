@@ -110,6 +110,11 @@ void NavMeshSystem::ensureBaked() {
     if (!m_baked) bake();
 }
 
+void NavMeshSystem::forgetMesh() {
+    m_baked = false;
+    m_impl->clear();
+}
+
 bool NavMeshSystem::bake() {
     NavBakeSettings s;
     SceneManager* scenes = m_engine.findService<SceneManager>();

@@ -42,6 +42,8 @@ class NavMeshSystem : public System {
     bool hasNavMesh() const;
     /// Bakes first if no mesh has been baked since the last scene load.
     void ensureBaked();
+    /// Drops the mesh: the next path query bakes one for the scene loaded now.
+    void forgetMesh();
     int polygonCount() const;
     size_t agentCount() const { return m_agents.size(); }
 

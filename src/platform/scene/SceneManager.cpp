@@ -173,14 +173,19 @@ bool SceneManager::applyPending() {
     return false;
 }
 
-// The navigation mesh is baked with the load, not at an agent's first path
-// query: the bake of the whole building takes tens of milliseconds, a hitch in
-// play. Scenes with no agent, even an inactive one, never pay it.
+// The navigation mesh is baked with the load when an agent is already about
+// (enabled on an active object once the load's objects are created), not at
+// its first path query: the bake of the whole building takes tens of
+// milliseconds, a hitch in play. A scene whose agents all sleep does not pay
+// for it at every load; the mesh of the scene before is dropped, so an agent
+// woken later gets one baked for this scene.
 void SceneManager::bakeNavigation() {
     NavMeshSystem* nav = m_engine.findService<NavMeshSystem>();
-    if (!nav && !m_engine.findObjectOfType<NavMeshAgent>(true)) return;
-    if (!nav) nav = &NavMeshSystem::of(m_engine);
-    nav->bake();
+    if (m_engine.findObjectOfType<NavMeshAgent>()) {
+        NavMeshSystem::of(m_engine).bake();
+    } else if (nav) {
+        nav->forgetMesh();
+    }
 }
 
 bool SceneManager::loadNow(std::string_view name, std::string& error) {

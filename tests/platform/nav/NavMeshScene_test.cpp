@@ -70,18 +70,25 @@ TEST_F(NavSceneTest, SceneAgentSettingsDecideWhereTheMeshReaches) {
     EXPECT_GT(agent->remainingDistance(), 20.0f); // too wide for the doorway: around the wall
 }
 
-// The bake of a large level is a long stop: it belongs to the load, never to
-// the first path an agent asks for during play.
-TEST_F(NavSceneTest, TheLoadBakesWhenTheSceneHoldsAnAgentEvenAnInactiveOne) {
+// The bake of a large level is a long stop: it belongs to the load of a scene
+// whose agent is about from the start, never to the first path it asks for.
+// A scene whose agent sleeps skips it and drops the mesh of the scene before.
+TEST_F(NavSceneTest, TheLoadBakesWhenAnAgentIsAboutAndASleepingOneGetsTheMeshOfItsScene) {
     std::string error;
     ASSERT_TRUE(manager.loadNow("Bare", error)) << error;
     EXPECT_EQ(engine.findService<NavMeshSystem>(), nullptr); // no agent, no bake
-    ASSERT_TRUE(manager.loadNow("Sleeping", error)) << error;
+    ASSERT_TRUE(manager.loadNow("Narrow", error)) << error;
     NavMeshSystem* nav = engine.findService<NavMeshSystem>();
     ASSERT_NE(nav, nullptr);
     EXPECT_TRUE(nav->hasNavMesh());
-    ASSERT_TRUE(manager.loadNow("Bare", error)) << error;
-    EXPECT_TRUE(nav->hasNavMesh()); // baked again for the next scene's floor
+    ASSERT_TRUE(manager.loadNow("Sleeping", error)) << error;
+    EXPECT_FALSE(nav->hasNavMesh()); // not Narrow's mesh any more
+    engine.findPath("/Monster")->setActive(true);
+    stepFrames(1);
+    auto* agent = engine.findPath("/Monster")->getComponent<NavMeshAgent>();
+    EXPECT_TRUE(agent->SetDestination({0, 0, 5}));
+    EXPECT_TRUE(nav->hasNavMesh());
+    EXPECT_NEAR(agent->remainingDistance(), 5.0f, 0.3f); // open floor: straight there
 }
 
 TEST_F(NavSceneTest, EachLoadBakesForItsOwnScene) {
