@@ -36,11 +36,14 @@ failed=0
 for t in "${targets[@]}"; do
   mkdir -p "build/fuzz/corpus/$t" "build/fuzz/findings/$t" build/fuzz/logs
   log=build/fuzz/logs/$t.log
+  # libFuzzer stops at a folder that is not there: a target without kept inputs has none.
+  dirs=("build/fuzz/corpus/$t" "build/fuzz/seeds/$t")
+  [ -d "tests/regressions/$t" ] && dirs+=("tests/regressions/$t")
   echo "fuzz: $t for ${seconds}s"
   if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       "build/fuzz/fuzz/${t}_fuzz" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
       -max_len=65536 -print_final_stats=1 -artifact_prefix="build/fuzz/findings/$t/" \
-      "build/fuzz/corpus/$t" "build/fuzz/seeds/$t" "tests/regressions/$t" >"$log" 2>&1; then
+      "${dirs[@]}" >"$log" 2>&1; then
     echo "fuzz: $t FOUND something (see $log and build/fuzz/findings/$t/)" >&2
     grep -E "^(==[0-9]+==ERROR|SUMMARY|$t:)" "$log" | head -5 >&2 || true
     failed=1
