@@ -53,20 +53,11 @@ void BM_LoadGameScene(benchmark::State& state) {
     PrefStore::use(nullptr);
 }
 
-void BM_WalkChapter1Frame(benchmark::State& state) {
-    PrefStore::use(nullptr);
-    PrefStore::setInt("chapter", 1);
-    Engine engine;
-    SceneManager& manager = engine.service<SceneManager>();
-    loadGame(engine, manager);
-    engine.stepFrames(5, 0.02); // starts, placement, the player's controller comes on
-    auto* stick = engine.findPath("/Canvas/Stick")->getComponent<Joystick>();
-    // Half stick to the left and back to the right in the lobby, where the walk
-    // crosses no trigger: a steady frame in which nothing starts or ends.
-    const Vec2 centre(300, 300);
-    stick->onPointerDown(centre + Vec2(-50, 0));
-    engine.stepFrames(30, 0.02);
-
+// Times each frame of a walk to and fro: the stick, held at `centre` moved by
+// `deflection`, swings the other way every 60 frames. Reports the p99 frame,
+// the heap allocations and the distance walked per frame.
+void measureWalk(benchmark::State& state, Engine& engine, Joystick* stick, Vec2 centre,
+                 float deflection) {
     GameObject* player = engine.findPath("/PlayerRig/Player");
     Vec3 last = player->transform().position();
     double walked = 0;
@@ -75,7 +66,8 @@ void BM_WalkChapter1Frame(benchmark::State& state) {
     long allocations = 0;
     long frame = 0;
     for (auto _ : state) {
-        if (++frame % 60 == 0) stick->onDrag(centre + Vec2((frame / 60) % 2 ? 50.0f : -50.0f, 0));
+        if (++frame % 60 == 0)
+            stick->onDrag(centre + Vec2((frame / 60) % 2 ? deflection : -deflection, 0));
         const long before = tether::bench::allocationCount();
         const auto t0 = std::chrono::steady_clock::now();
         engine.step(0.02);
@@ -92,9 +84,27 @@ void BM_WalkChapter1Frame(benchmark::State& state) {
     state.counters["p99_us"] = benchmark::Counter(p99);
     state.counters["allocs_per_frame"] = benchmark::Counter(
         static_cast<double>(allocations) / static_cast<double>(state.iterations()));
-    // Proof that the frames measured are frames of walking (5 m/s at half stick).
     state.counters["walked_m_per_frame"] =
         benchmark::Counter(walked / static_cast<double>(state.iterations()));
+}
+
+void BM_WalkChapter1Frame(benchmark::State& state) {
+    PrefStore::use(nullptr);
+    PrefStore::setInt("chapter", 1);
+    Engine engine;
+    SceneManager& manager = engine.service<SceneManager>();
+    loadGame(engine, manager);
+    engine.stepFrames(5, 0.02); // starts, placement, the player's controller comes on
+    auto* stick = engine.findPath("/Canvas/Stick")->getComponent<Joystick>();
+    // Half stick to the left and back to the right in the lobby, where the walk
+    // crosses no trigger: a steady frame in which nothing starts or ends.
+    const Vec2 centre(300, 300);
+    stick->onPointerDown(centre + Vec2(-50, 0));
+    engine.stepFrames(30, 0.02);
+
+    // walked_m_per_frame proves that the frames measured are frames of walking
+    // (5 m/s at half stick).
+    measureWalk(state, engine, stick, centre, 50.0f);
     stick->onPointerUp(centre);
     PrefStore::use(nullptr);
 }
@@ -186,35 +196,9 @@ void BM_WalkChapterFrame(benchmark::State& state) {
     stick->onPointerDown(centre + Vec2(-20, 0));
     engine.stepFrames(15, 0.02);
 
-    GameObject* player = engine.findPath("/PlayerRig/Player");
-    Vec3 last = player->transform().position();
-    double walked = 0;
-    std::vector<double> frameMicros;
-    frameMicros.reserve(1 << 20);
-    long allocations = 0;
-    long frame = 0;
-    for (auto _ : state) {
-        // to and fro at a fifth of the stick, 1.2 s each way: a short walk that
-        // stays clear of triggers and walls in every chapter's starting room
-        if (++frame % 60 == 0) stick->onDrag(centre + Vec2((frame / 60) % 2 ? 20.0f : -20.0f, 0));
-        const long before = tether::bench::allocationCount();
-        const auto t0 = std::chrono::steady_clock::now();
-        engine.step(0.02);
-        const auto t1 = std::chrono::steady_clock::now();
-        allocations += tether::bench::allocationCount() - before;
-        const Vec3 now = player->transform().position();
-        walked += glm::length(now - last);
-        last = now;
-        if (frameMicros.size() < frameMicros.capacity())
-            frameMicros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-    }
-    std::sort(frameMicros.begin(), frameMicros.end());
-    const double p99 = frameMicros.empty() ? 0 : frameMicros[frameMicros.size() * 99 / 100];
-    state.counters["p99_us"] = benchmark::Counter(p99);
-    state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(allocations) / static_cast<double>(state.iterations()));
-    state.counters["walked_m_per_frame"] =
-        benchmark::Counter(walked / static_cast<double>(state.iterations()));
+    // to and fro at a fifth of the stick, 1.2 s each way: a short walk that
+    // stays clear of triggers and walls in every chapter's starting room
+    measureWalk(state, engine, stick, centre, 20.0f);
     state.counters["worst_start_ms"] = benchmark::Counter(worstStartMs);
     state.counters["objects"] = static_cast<double>(engine.objectCount());
     int hunting = 0;

@@ -234,7 +234,9 @@ int screenWidthOf(render::PlayLoop& loop) {
     return std::max(1, static_cast<int>(std::lround(1080.0 * w / std::max(h, 1))));
 }
 
-int playScene(const PlayOptions& o) {
+// Checks the first scene, then opens the window: 0, or the exit code of what
+// stopped it (the scene's problems are printed as `tether check` prints them).
+int openWindowFor(const PlayOptions& o, render::PlayLoop& loop) {
     std::string error;
     const std::string file = startFile(o.scene, 0, nullptr, error);
     if (file.empty()) {
@@ -242,12 +244,17 @@ int playScene(const PlayOptions& o) {
         return 2;
     }
     if (!sceneIsSound(file)) return 1;
-
-    render::PlayLoop loop;
     if (!loop.open(windowOptions(o), error)) {
         say(error);
         return 2;
     }
+    return 0;
+}
+
+int playScene(const PlayOptions& o) {
+    render::PlayLoop loop;
+    if (const int code = openWindowFor(o, loop)) return code;
+    std::string error;
     const std::string store = o.prefsPath.empty() ? userStore() : o.prefsPath;
     PrefStore::use(store.empty() ? PrefStore::memory() : PrefStore::openFile(store));
     if (o.chapter >= 0) PrefStore::setInt("chapter", o.chapter);
@@ -297,18 +304,9 @@ int playScene(const PlayOptions& o) {
 // "play until the window closes", so its trace is the one `tether run` prints
 // and the recording replays it headless.
 int playSession(const PlayOptions& o) {
-    std::string error;
-    const std::string file = startFile(o.scene, 0, nullptr, error);
-    if (file.empty()) {
-        say(error);
-        return 2;
-    }
-    if (!sceneIsSound(file)) return 1;
     render::PlayLoop loop;
-    if (!loop.open(windowOptions(o), error)) {
-        say(error);
-        return 2;
-    }
+    if (const int code = openWindowFor(o, loop)) return code;
+    std::string error;
     Engine scratch;
     SceneManager build(scratch);
     if (!build.loadBuildFile(SceneManager::defaultBuildFile(), error)) {
