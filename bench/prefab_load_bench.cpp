@@ -16,6 +16,7 @@
 
 #include "game/RegisterTypes.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/AssetStore.h"
 #include "platform/scene/ContentRoot.h"
 #include "platform/scene/SceneLoader.h"
@@ -101,6 +102,8 @@ void loadDoors(benchmark::State& state, const char* door, const std::string& tag
             state.SkipWithError(problems.front().c_str());
             break;
         }
+        // Colliders join the broadphase at the first sync after a load.
+        PhysicsWorld::of(engine).syncTransforms();
         state.PauseTiming();
         engine.unloadScene();
         state.ResumeTiming();

@@ -16,6 +16,7 @@ namespace tether {
 
 /// One collider's presence in the Bullet world.
 struct ColliderProxy {
+    static constexpr size_t kNotWaiting = ~size_t(0);
     enum Kind : uint8_t {
         Static,     // never moved since it was added
         Kinematic,  // follows its transform (kinematic body, moved collider, child of a body)
@@ -31,6 +32,7 @@ struct ColliderProxy {
     bool moved = false;            // was moved by code at least once
     bool movedNow = false;         // scratch for the current sync
     bool dirty = false;            // on the list of proxies the next sync looks at
+    size_t waiting = kNotWaiting;  // place among statics not yet in the broadphase
     Rigidbody* body = nullptr;     // the body this collider carries
     Rigidbody* attached = nullptr; // its attached body, as built
     ColliderShape shape;
@@ -51,8 +53,10 @@ struct PairFilter;
 class BulletWorld : public btDiscreteDynamicsWorld {
   public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-    /// Puts a static object in the broadphase without listing it.
-    void addStatic(btCollisionObject& o, int group, int mask);
+    /// Puts static objects in the broadphase without listing them, all at
+    /// once: straight into its tree of fixed objects, which is rebuilt
+    /// balanced after a big batch, then paired with what they overlap.
+    void addStatics(btCollisionObject* const* objects, size_t count, int group, int mask);
     /// Lists a static object that has started to move; its broadphase proxy
     /// and the pairs it is in stay as they are.
     void listStatic(btCollisionObject& o);
@@ -70,6 +74,7 @@ struct PhysicsWorld::Impl {
     void unbuild(ColliderProxy& p);
     void applyPending(Rigidbody& rb);
     void markDirty(ColliderProxy& p);
+    void flushStatics();
     void collectChanged();
     void syncOne(ColliderProxy& p);
     void sync();
@@ -105,6 +110,12 @@ struct PhysicsWorld::Impl {
     // engine's list of changed transforms), new ones, and every dynamic body.
     std::vector<Transform*> changed;
     std::vector<ColliderProxy*> dirty;
+    // Static colliders join the broadphase in batches, at the sync or query
+    // after they were added: a level's walls arrive in spatial order, and
+    // one at a time they would grow the tree into a chain (a load of N
+    // colliders costing N^2).
+    std::vector<ColliderProxy*> waiting;
+    std::vector<btCollisionObject*> joining;
     std::vector<ColliderProxy*> dynamics; // in proxies order once sorted
     bool dynamicsUnsorted = false;
 };

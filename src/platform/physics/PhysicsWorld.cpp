@@ -29,6 +29,15 @@ Quat quat(const btQuaternion& q) {
 
 constexpr float kControllerSkin = 0.01f; // the gap CharacterController.cpp keeps
 
+// Broadphase groups. Two static colliders never pair, and their proxies say
+// so without a look at the colliders (a level's walls touch each other).
+constexpr int kMovingGroup = 1;
+constexpr int kStaticGroup = 2;
+
+bool bothStatic(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
+    return (a->m_collisionFilterGroup & b->m_collisionFilterGroup & kStaticGroup) != 0;
+}
+
 ColliderProxy* proxyOf(const btCollisionObject* o) {
     return o ? static_cast<ColliderProxy*>(o->getUserPointer()) : nullptr;
 }
@@ -51,15 +60,71 @@ bool isController(const ColliderProxy& p) {
 
 } // namespace
 
-void BulletWorld::addStatic(btCollisionObject& o, int group, int mask) {
-    btVector3 lo, hi;
-    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
-    o.setBroadphaseHandle(getBroadphase()->createProxy(
-        lo, hi, o.getCollisionShape()->getShapeType(), &o, group, mask, m_dispatcher1));
+namespace {
+
+// Pairs a new leaf with the leaves of a tree that its box overlaps, as
+// Bullet's own broadphase does for a proxy it creates.
+struct LeafPairs : btDbvt::ICollide {
+    btOverlappingPairCache* cache = nullptr;
+    const btDbvtNode* leaf = nullptr;
+    void Process(const btDbvtNode* n) override {
+        if (n == leaf) return;
+        auto* a = static_cast<btDbvtProxy*>(n->data);
+        auto* b = static_cast<btDbvtProxy*>(leaf->data);
+        if (bothStatic(a, b)) return;
+        if (a->m_uniqueId > b->m_uniqueId) std::swap(a, b);
+        cache->addOverlappingPair(a, b);
+    }
+};
+
+// A fixed shuffle (the same on every platform): boxes inserted in spatial
+// order would make the tree a chain, in a random order it stays shallow.
+void shuffle(btCollisionObject** objects, size_t count) {
+    uint64_t state = 0x9e3779b97f4a7c15ull;
+    for (size_t i = count; i > 1; --i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        std::swap(objects[i - 1], objects[state % i]);
+    }
+}
+
+} // namespace
+
+void BulletWorld::addStatics(btCollisionObject* const* objects, size_t count, int group, int mask) {
+    auto& bp = static_cast<btDbvtBroadphase&>(*getBroadphase());
+    btDbvt& fixed = bp.m_sets[btDbvtBroadphase::FIXED_SET];
+    for (size_t i = 0; i < count; ++i) {
+        btCollisionObject& o = *objects[i];
+        btVector3 lo, hi;
+        o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+        auto* proxy =
+            new (btAlignedAlloc(sizeof(btDbvtProxy), 16)) btDbvtProxy(lo, hi, &o, group, mask);
+        proxy->m_uniqueId = ++bp.m_gid;
+        proxy->stage = btDbvtBroadphase::STAGECOUNT;
+        proxy->leaf = fixed.insert(btDbvtVolume::FromMM(lo, hi), proxy);
+        btDbvtProxy*& fixedList = bp.m_stageRoots[btDbvtBroadphase::STAGECOUNT];
+        proxy->links[0] = nullptr;
+        proxy->links[1] = fixedList;
+        if (fixedList) fixedList->links[0] = proxy;
+        fixedList = proxy;
+        o.setBroadphaseHandle(proxy);
+    }
+    // A big batch (a level loading) leaves the tree lopsided: rebuild it.
+    if (count >= 128 && count * 4 >= static_cast<size_t>(fixed.m_leaves)) fixed.optimizeTopDown(8);
+    LeafPairs pairs;
+    pairs.cache = bp.m_paircache;
+    for (size_t i = 0; i < count; ++i) {
+        auto* proxy = static_cast<btDbvtProxy*>(objects[i]->getBroadphaseHandle());
+        pairs.leaf = proxy->leaf;
+        for (btDbvt& set : bp.m_sets)
+            set.collideTV(set.m_root, proxy->leaf->volume, pairs);
+    }
 }
 
 void BulletWorld::listStatic(btCollisionObject& o) {
     if (listed(o)) return;
+    o.getBroadphaseHandle()->m_collisionFilterGroup = kMovingGroup;
     o.setWorldArrayIndex(m_collisionObjects.size());
     m_collisionObjects.push_back(&o);
 }
@@ -86,6 +151,7 @@ bool pairReports(const ColliderProxy& a, const ColliderProxy& b) {
 
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (bothStatic(p0, p1)) return false;
         auto* a = proxyOf(static_cast<btCollisionObject*>(p0->m_clientObject));
         auto* b = proxyOf(static_cast<btCollisionObject*>(p1->m_clientObject));
         return a && b && pairReports(*a, *b);
@@ -213,11 +279,12 @@ void PhysicsWorld::Impl::build(ColliderProxy& p) {
         o.setActivationState(DISABLE_DEACTIVATION);
 
     if (body)
-        world.addRigidBody(body, 1, -1);
-    else if (p.kind == ColliderProxy::Static)
-        world.addStatic(o, 1, -1);
-    else
-        world.addCollisionObject(&o, 1, -1);
+        world.addRigidBody(body, kMovingGroup, -1);
+    else if (p.kind == ColliderProxy::Static) {
+        p.waiting = waiting.size();
+        waiting.push_back(&p);
+    } else
+        world.addCollisionObject(&o, kMovingGroup, -1);
     p.built = true;
     if (p.kind == ColliderProxy::Dynamic) {
         dynamics.push_back(&p);
@@ -232,6 +299,12 @@ void PhysicsWorld::Impl::unbuild(ColliderProxy& p) {
     if (!p.built) return;
     if (p.kind == ColliderProxy::Dynamic)
         dynamics.erase(std::remove(dynamics.begin(), dynamics.end(), &p), dynamics.end());
+    if (p.waiting != ColliderProxy::kNotWaiting) {
+        waiting.back()->waiting = p.waiting;
+        waiting[p.waiting] = waiting.back();
+        waiting.pop_back();
+        p.waiting = ColliderProxy::kNotWaiting;
+    }
     if (auto* body = btRigidBody::upcast(p.object.get()))
         world.removeRigidBody(body);
     else if (!BulletWorld::listed(*p.object))
@@ -338,6 +411,18 @@ bool PhysicsWorld::isSleeping(const Rigidbody& rb) const {
 
 // ---- the fixed step -----------------------------------------------------------
 
+void PhysicsWorld::Impl::flushStatics() {
+    if (waiting.empty()) return;
+    joining.clear();
+    for (ColliderProxy* p : waiting) {
+        p->waiting = ColliderProxy::kNotWaiting;
+        joining.push_back(p->object.get());
+    }
+    waiting.clear();
+    shuffle(joining.data(), joining.size());
+    world.addStatics(joining.data(), joining.size(), kStaticGroup, -1);
+}
+
 void PhysicsWorld::Impl::markDirty(ColliderProxy& p) {
     if (p.dirty) return;
     p.dirty = true;
@@ -397,6 +482,7 @@ void PhysicsWorld::Impl::syncOne(ColliderProxy& p) {
     } else {
         p.object->setWorldTransform(pose);
     }
+    if (p.waiting != ColliderProxy::kNotWaiting) flushStatics();
     if (p.kind == ColliderProxy::Static) {
         // A static collider that code moves behaves as a kinematic one.
         p.kind = ColliderProxy::Kinematic;
@@ -416,6 +502,7 @@ void PhysicsWorld::Impl::syncOne(ColliderProxy& p) {
 // size right after adding one), and dynamic bodies, whose motion Bullet owns.
 void PhysicsWorld::Impl::sync() {
     moved.clear();
+    flushStatics();
     collectChanged();
     for (ColliderProxy* p : dynamics)
         markDirty(*p);
@@ -430,6 +517,7 @@ void PhysicsWorld::Impl::sync() {
         syncOne(p);
     }
     dirty.clear();
+    flushStatics(); // rebuilt above
     if (moved.empty()) return;
     // Wake sleeping bodies that something moved against.
     for (ColliderProxy* p : moved)
@@ -453,6 +541,8 @@ void PhysicsWorld::syncTransforms() {
 }
 
 void PhysicsWorld::syncIfStale() {
+    // Colliders added since the last sync answer queries at once.
+    m_impl->flushStatics();
     if (m_impl->syncFrame != m_impl->engine->frameCount() || m_impl->syncStep != m_impl->stepCount)
         syncTransforms();
 }

@@ -352,5 +352,52 @@ TEST_F(PhysicsTest, SettingsOfAStaticColliderWrittenFromOutsideTakeEffect) {
     EXPECT_FALSE(Physics::raycast({3, 0, 0}, {0, 0, 1}, hit, 100, {}, QueryTriggers::Ignore));
 }
 
+// A level's floor arrives as hundreds of static tiles at once (a load, a
+// chapter switched on). They join the world together, yet every query and
+// step sees exactly the tiles there are, from the frame they were added.
+TEST_F(PhysicsTest, StaticTilesAddedTogetherAreSeenAtOnceAndAfterward) {
+    auto tileAt = [](int i) { return Vec3(float(i % 20), -0.5f, float(i / 20)); };
+    auto hitsTile = [](Vec3 at) {
+        RaycastHit hit;
+        return Physics::raycast(at + Vec3(0, 10, 0), {0, -1, 0}, hit) ? hit.collider : nullptr;
+    };
+    stepFrames(1);
+    EXPECT_EQ(hitsTile({40, 0, 0}), nullptr); // this frame is synced already
+    std::vector<BoxCollider*> tiles;
+    for (int i = 0; i < 400; ++i)
+        tiles.push_back(&makeBox(engine, "Tile", tileAt(i), {1, 1, 1}));
+    EXPECT_EQ(hitsTile(tileAt(0)), tiles[0]);
+    EXPECT_EQ(hitsTile(tileAt(399)), tiles[399]);
+
+    // Some leave again before the next step; the rest stay.
+    tiles[210]->gameObject().setActive(false);
+    engine.destroyImmediate(tiles[211]->gameObject());
+    for (int i = 0; i < 400; i += 13) {
+        if (i == 210 || i == 211) continue;
+        EXPECT_EQ(hitsTile(tileAt(i)), tiles[i]) << i;
+    }
+    EXPECT_EQ(hitsTile(tileAt(210)), nullptr);
+    EXPECT_EQ(hitsTile(tileAt(211)), nullptr);
+
+    // A ball dropped on them lands once and rests.
+    Rigidbody& ball = makeBody(engine, "Ball", tileAt(105) + Vec3(0, 3, 0));
+    auto& hits = ball.gameObject().addComponent<ContactCounter>();
+    stepSeconds(3);
+    EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.03f);
+    EXPECT_EQ(hits.collisions, 1);
+
+    // A second batch joins the first; a tile that code moves is found where it now is.
+    std::vector<BoxCollider*> more;
+    for (int i = 400; i < 600; ++i)
+        more.push_back(&makeBox(engine, "Tile", tileAt(i), {1, 1, 1}));
+    tiles[7]->transform().setPosition({-5, -0.5f, -5});
+    stepFrames(1);
+    EXPECT_EQ(hitsTile(tileAt(599)), more.back());
+    EXPECT_EQ(hitsTile({-5, 0, -5}), tiles[7]);
+    EXPECT_EQ(hitsTile(tileAt(7)), nullptr);
+    EXPECT_FALSE(tiles[7]->isStatic());
+    EXPECT_TRUE(tiles[8]->isStatic());
+}
+
 } // namespace
 } // namespace tether::testing
