@@ -8,10 +8,15 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/gfx/Camera.h"
+#include "platform/gfx/Light.h"
+#include "platform/gfx/LineRenderer.h"
+#include "platform/gfx/MeshRenderer.h"
 #include "platform/input/Input.h"
 #include "platform/render/Gl.h"
 #include "platform/render/PlayLoop.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/Canvas.h"
 #include "support/BenchMain.h"
 
 namespace {
@@ -64,8 +69,14 @@ struct Window {
     }
 };
 
-void BM_SubmitFrame(benchmark::State& state) {
+// One window (and GL context) for every benchmark of the program.
+Window& sharedWindow() {
     static Window window;
+    return window;
+}
+
+void BM_SubmitFrame(benchmark::State& state) {
+    Window& window = sharedWindow();
     if (!window.ok) {
         state.SkipWithError("no window");
         return;
@@ -113,5 +124,71 @@ void BM_SubmitFrame(benchmark::State& state) {
     window.loop.detach();
 }
 BENCHMARK(BM_SubmitFrame)->Unit(benchmark::kMicrosecond);
+
+// What the frame costs for objects that draw nothing: the same few drawables
+// (a camera, a lamp, 16 shapes, a cable, a canvas) alone and among bare
+// objects (in groups of 100, as a level's props sit under their rooms). The
+// gather (finding what the frame draws) should cost the same in both; the
+// whole frame is drawn into a small target, so that filling pixels does not
+// hide the difference.
+void amongBareObjects(benchmark::State& state, bool wholeFrame) {
+    Window& window = sharedWindow();
+    if (!window.ok) {
+        state.SkipWithError("no window");
+        return;
+    }
+    Engine engine;
+    InputFeed::screenSize(64, 64);
+    GameObject& eye = engine.createObject("Camera");
+    eye.setTag("MainCamera");
+    eye.addComponent<Camera>();
+    eye.addComponent<Light>();
+    for (int i = 0; i < 16; ++i) {
+        GameObject& shape = engine.createObject("Shape" + std::to_string(i));
+        shape.transform().setPosition(Vec3(static_cast<float>(i % 4) - 1.5f, 0, 4));
+        shape.addComponent<MeshRenderer>().shape = PrimitiveShape::Sphere;
+    }
+    engine.createObject("Cable").addComponent<LineRenderer>();
+    engine.createObject("Hud").addComponent<Canvas>();
+    const auto bare = static_cast<int>(state.range(0));
+    for (int g = 0; g < bare / 100; ++g) {
+        GameObject& room = engine.createObject("Room" + std::to_string(g));
+        for (int i = 1; i < 100; ++i)
+            engine.createObject("Prop", &room.transform());
+    }
+    std::string error;
+    window.loop.attach(engine, false, error);
+    engine.stepFrames(2, render::PlayLoop::kStep);
+    render::Renderer& r = *window.loop.renderer();
+    r.setWindowSize(64, 64);
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = bench::allocationCount();
+        if (wholeFrame)
+            r.drawFrame();
+        else
+            r.gather();
+        allocations += bench::allocationCount() - before;
+        if (!wholeFrame) continue;
+        state.PauseTiming();
+        glFinish();
+        state.ResumeTiming();
+    }
+    state.counters["allocationsPerFrame"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    state.counters["objects"] = static_cast<double>(engine.objectCount());
+    if (wholeFrame) state.counters["instances"] = r.stats().instances;
+    window.loop.detach();
+}
+
+void BM_GatherAmongBareObjects(benchmark::State& state) {
+    amongBareObjects(state, false);
+}
+BENCHMARK(BM_GatherAmongBareObjects)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameAmongBareObjects(benchmark::State& state) {
+    amongBareObjects(state, true);
+}
+BENCHMARK(BM_FrameAmongBareObjects)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -46,9 +46,11 @@ class Renderer : public System, private UiRenderer::TextureSource {
     const RenderTarget& frame() const { return m_frame; }
     /// The last frame drawn, top row first.
     Pixels readFrame() const;
+    /// Finds what the frame draws (drawFrame does this first); public so
+    /// that its cost can be measured alone.
+    void gather();
 
   private:
-    void gather();
     void gatherFrom(GameObject& o);
     GLuint textureOf(const RenderTexture* texture) const override;
 
