@@ -42,6 +42,8 @@ class Component : public Object {
     bool enabled() const { return m_enabled; }
     void setEnabled(bool enabled);
     bool isActiveAndEnabled() const;
+    /// Destroyed at the end of the frame (Engine::destroy(Component&)).
+    bool destroyQueued() const { return m_destroyQueued; }
 
     /// The registered type, or null for an unregistered (test-only) class.
     const TypeInfo* type() const { return m_type; }

@@ -177,6 +177,10 @@ void Engine::takeChangedTransforms(std::vector<Transform*>& out) {
     advanceTransformEpoch();
 }
 
+bool Engine::destructionDue() const {
+    return m_nextDestroyDue <= m_time + Time::kEpsilon;
+}
+
 void Engine::destroy(GameObject& object, float delay) {
     if (object.m_destroyQueued) return;
     if (delay <= 0) {
@@ -320,6 +324,9 @@ void Engine::onAttached(Component& c, const std::type_info& cppType) {
 }
 
 void Engine::propagateActivation(GameObject& o) {
+    // Every change of the hierarchy's shape comes through here (made,
+    // re-parented, switched on or off), suspended or not.
+    ++m_hierarchyEpoch;
     if (m_activationSuspended > 0) return;
     Transform* parent = o.m_transform.m_parent;
     const bool should = o.m_activeSelf && !o.m_destroyQueued &&

@@ -81,6 +81,14 @@ class Engine {
     /// Ends the current epoch and returns it: a transform that changes from
     /// now on has a changeStamp() above the returned value.
     uint64_t advanceTransformEpoch() { return m_transformEpoch++; }
+    /// Counts changes of the hierarchy's shape: objects made, re-parented,
+    /// switched on or off. What keeps a few components in hierarchy order
+    /// sorts them again only when this moved.
+    uint64_t hierarchyEpoch() const { return m_hierarchyEpoch; }
+    /// Whether a destruction may be due before the frame ends: an object
+    /// destroyed with no delay is destroyQueued() until then. Walks that leave
+    /// out queued objects (drawing) need to look for them only while this holds.
+    bool destructionDue() const;
     /// Hands over the watched transforms (Transform::watch) that changed, or
     /// whose parent or activation changed, since the last call, and starts a
     /// new epoch. Entries of objects destroyed meanwhile are null. `out`
@@ -227,6 +235,7 @@ class Engine {
     int m_activationSuspended = 0;
 
     uint64_t m_transformEpoch = 1;
+    uint64_t m_hierarchyEpoch = 0;
     std::vector<Transform*> m_changedTransforms;
 
     std::vector<Component*> m_lists[3]; // update, fixedUpdate, lateUpdate

@@ -45,6 +45,38 @@ bool GameObject::keptAcrossLoads() const {
     return t->gameObject().m_kept;
 }
 
+bool GameObject::destroyQueuedInHierarchy() const {
+    for (const Transform* t = &m_transform; t; t = t->parent())
+        if (t->gameObject().m_destroyQueued) return true;
+    return false;
+}
+
+namespace {
+size_t depthOf(const Transform* t) {
+    size_t d = 0;
+    for (; t->parent(); t = t->parent())
+        ++d;
+    return d;
+}
+} // namespace
+
+bool GameObject::comesBefore(const GameObject& other) const {
+    const Transform* a = &m_transform;
+    const Transform* b = &other.m_transform;
+    size_t da = depthOf(a), db = depthOf(b);
+    for (; da > db; --da)
+        a = a->parent();
+    for (; db > da; --db)
+        b = b->parent();
+    // One holds the other: the one above comes first.
+    if (a == b) return depthOf(&m_transform) < depthOf(&other.m_transform);
+    while (a->parent() != b->parent()) {
+        a = a->parent();
+        b = b->parent();
+    }
+    return a->siblingIndex() < b->siblingIndex();
+}
+
 std::string GameObject::path() const {
     std::string p;
     for (const Transform* t = &m_transform; t; t = t->parent())

@@ -85,7 +85,13 @@ class GameObject : public Object {
     static GameObject* findWithTag(std::string_view tag);
 
     bool destroyQueued() const { return m_destroyQueued; }
+    /// Whether this object or one above it is queued for destruction.
+    bool destroyQueuedInHierarchy() const;
     bool keptAcrossLoads() const;
+    /// Whether this object comes before `other` in hierarchy order (depth
+    /// first from each root: an object before its children, siblings in order).
+    bool comesBefore(const GameObject& other) const;
+    Engine& engine() const { return *m_engine; }
     /// Slash-separated path from the scene root, e.g. "/World/Player".
     std::string path() const;
 

@@ -25,6 +25,14 @@ class Camera : public Component {
     static Camera* main();
 
     static void reflect(TypeBuilder<Camera>& t);
+
+    /// Listed for the window's frame while enabled on an active object.
+    void onEnable() override;
+    void onDisable() override;
+
+  private:
+    friend class Drawables;
+    int32_t m_drawSlot = -1; // place in the engine's Drawables
 };
 
 } // namespace tether

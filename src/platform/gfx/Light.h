@@ -22,6 +22,14 @@ class Light : public Component {
     float spotAngle = 30; // full cone angle in degrees (spot)
 
     static void reflect(TypeBuilder<Light>& t);
+
+    /// Listed for the window's frame while enabled on an active object.
+    void onEnable() override;
+    void onDisable() override;
+
+  private:
+    friend class Drawables;
+    int32_t m_drawSlot = -1; // place in the engine's Drawables
 };
 
 } // namespace tether

@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/gfx/Drawables.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace tether {
@@ -37,6 +38,14 @@ void LineRenderer::setPosition(int index, const Vec3& position) {
 Vec3 LineRenderer::getPosition(int index) const {
     if (index < 0 || index >= positionCount()) return Vec3(0);
     return positions[static_cast<size_t>(index)];
+}
+
+void LineRenderer::onEnable() {
+    Drawables::of(gameObject().engine()).add(*this);
+}
+
+void LineRenderer::onDisable() {
+    if (Drawables* d = Drawables::find(gameObject().engine())) d->remove(*this);
 }
 
 void LineRenderer::reflect(TypeBuilder<LineRenderer>& t) {

@@ -27,6 +27,14 @@ class LineRenderer : public Component {
     Vec3 getPosition(int index) const;
 
     static void reflect(TypeBuilder<LineRenderer>& t);
+
+    /// Listed for the window's frame while enabled on an active object.
+    void onEnable() override;
+    void onDisable() override;
+
+  private:
+    friend class Drawables;
+    int32_t m_drawSlot = -1; // place in the engine's Drawables
 };
 
 } // namespace tether

@@ -1,5 +1,7 @@
 #include "platform/gfx/MeshRenderer.h"
 
+#include "platform/core/GameObject.h"
+#include "platform/gfx/Drawables.h"
 #include "platform/gfx/RenderAssets.h"
 #include "platform/reflect/TypeRegistry.h"
 
@@ -7,6 +9,14 @@ namespace tether {
 
 Color MeshRenderer::sharedColor() const {
     return sharedMaterial ? sharedMaterial->color : color;
+}
+
+void MeshRenderer::onEnable() {
+    Drawables::of(gameObject().engine()).add(*this);
+}
+
+void MeshRenderer::onDisable() {
+    if (Drawables* d = Drawables::find(gameObject().engine())) d->remove(*this);
 }
 
 void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) {

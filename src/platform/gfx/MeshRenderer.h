@@ -37,7 +37,13 @@ class MeshRenderer : public Component {
 
     static void reflect(TypeBuilder<MeshRenderer>& t);
 
+    /// Listed for the window's frame while enabled on an active object.
+    void onEnable() override;
+    void onDisable() override;
+
   private:
+    friend class Drawables;
+    int32_t m_drawSlot = -1; // place in the engine's Drawables
     bool m_instance = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/gfx/Camera.h"
+#include "platform/gfx/Drawables.h"
 #include "platform/gfx/Light.h"
 #include "platform/gfx/LineRenderer.h"
 #include "platform/gfx/MeshRenderer.h"
@@ -31,36 +32,42 @@ void Renderer::render() {
     drawFrame();
 }
 
-void Renderer::gatherFrom(GameObject& o) {
-    if (!o.activeInHierarchy() || o.destroyQueued()) return;
-    for (auto& owned : o.components()) {
-        Component* c = owned.get();
-        if (!c->enabled()) continue;
-        if (auto* m = dynamic_cast<MeshRenderer*>(c))
-            m_lists.meshes.push_back(m);
-        else if (auto* l = dynamic_cast<LineRenderer*>(c))
-            m_lists.lines.push_back(l);
-        else if (auto* s = dynamic_cast<SplineRenderer*>(c))
-            m_lists.splines.push_back(s);
-        else if (auto* light = dynamic_cast<Light*>(c))
-            m_lists.lights.push_back(light);
-        else if (auto* cam = dynamic_cast<Camera*>(c))
-            m_cameras.push_back(cam);
-        else if (auto* canvas = dynamic_cast<Canvas*>(c)) {
-            // Nested canvases draw as part of the canvas at the top.
-            if (Canvas::rootOf(o) == canvas) m_canvases.push_back(canvas);
-        }
-    }
-    for (Transform* child : o.transform().children())
-        gatherFrom(child->gameObject());
+namespace {
+
+template <class T>
+void copyUnqueued(const std::vector<T*>& from, std::vector<T*>& to) {
+    to.clear();
+    for (T* c : from)
+        if (!c->gameObject().destroyQueuedInHierarchy()) to.push_back(c);
 }
 
+} // namespace
+
+// The components that draw are listed while enabled on an active object, so
+// the frame visits them and no other object. Objects queued for destruction
+// (and what is under them) are still listed until the end of the frame: they
+// are left out, looked for only in the frames where one can be queued.
 void Renderer::gather() {
-    m_lists.clear();
+    Drawables& drawables = Drawables::of(m_engine);
+    const bool queued = m_engine.destructionDue();
+    m_drawn = &drawables.lists();
+    if (queued) {
+        copyUnqueued(m_drawn->meshes, m_lists.meshes);
+        copyUnqueued(m_drawn->lines, m_lists.lines);
+        copyUnqueued(m_drawn->splines, m_lists.splines);
+        copyUnqueued(m_drawn->lights, m_lists.lights);
+        m_drawn = &m_lists;
+    }
     m_cameras.clear();
+    for (Camera* cam : drawables.cameras())
+        if (!queued || !cam->gameObject().destroyQueuedInHierarchy()) m_cameras.push_back(cam);
     m_canvases.clear();
-    for (GameObject* root : m_engine.roots())
-        gatherFrom(*root);
+    for (Canvas* canvas : drawables.canvases()) {
+        const GameObject& o = canvas->gameObject();
+        if (queued && o.destroyQueuedInHierarchy()) continue;
+        // Nested canvases draw as part of the canvas at the top.
+        if (Canvas::rootOf(o) == canvas) m_canvases.push_back(canvas);
+    }
     // A stable sort that allocates nothing (std::stable_sort takes a buffer):
     // canvases of one order keep their hierarchy order. There are few.
     for (size_t i = 1; i < m_canvases.size(); ++i)
@@ -95,14 +102,14 @@ void Renderer::drawFrame() {
         target->bind();
         m_world.drawView(*cam,
                          static_cast<float>(target->width()) / static_cast<float>(target->height()),
-                         m_lists, environment, false, m_stats);
+                         *m_drawn, environment, false, m_stats);
     }
 
     m_frame.resize(static_cast<int>(m_windowSize.x), static_cast<int>(m_windowSize.y));
     m_frame.bind();
     m_stats.lights = 0;
     if (screen) {
-        m_world.drawView(*screen, m_windowSize.x / m_windowSize.y, m_lists, environment, true,
+        m_world.drawView(*screen, m_windowSize.x / m_windowSize.y, *m_drawn, environment, true,
                          m_stats);
     } else {
         glClearColor(0, 0, 0, 1);

@@ -51,7 +51,6 @@ class Renderer : public System, private UiRenderer::TextureSource {
     void gather();
 
   private:
-    void gatherFrom(GameObject& o);
     GLuint textureOf(const RenderTexture* texture) const override;
 
     Engine& m_engine;
@@ -62,7 +61,8 @@ class Renderer : public System, private UiRenderer::TextureSource {
     FrameStats m_stats;
 
     // Gathered each frame; kept so steady frames allocate nothing.
-    WorldLists m_lists;
+    const WorldLists* m_drawn = &m_lists; // the engine's lists, or m_lists
+    WorldLists m_lists;                   // those less objects queued for destruction
     std::vector<Camera*> m_cameras;
     std::vector<Canvas*> m_canvases;
     std::map<const RenderTexture*, std::unique_ptr<RenderTarget>> m_textures;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/gfx/Drawables.h"
 #include "platform/gfx/Environment.h"
 #include "platform/gfx/Light.h"
 #include "platform/render/FrameStats.h"
@@ -20,18 +21,7 @@ class SplineRenderer;
 namespace tether::render {
 
 /// What a frame's views draw, gathered once per frame.
-struct WorldLists {
-    std::vector<MeshRenderer*> meshes;
-    std::vector<LineRenderer*> lines;
-    std::vector<SplineRenderer*> splines;
-    std::vector<Light*> lights;
-    void clear() {
-        meshes.clear();
-        lines.clear();
-        splines.clear();
-        lights.clear();
-    }
-};
+using WorldLists = DrawLists;
 
 /// Draws the 3D world seen by one camera into the bound target: shapes
 /// instanced per mesh (one draw call for every box, one for every sphere...),

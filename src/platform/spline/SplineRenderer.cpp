@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/GameObject.h"
+#include "platform/gfx/Drawables.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/spline/SplineComputer.h"
 
@@ -12,6 +14,14 @@ void SplineRenderer::drawnPoints(std::vector<Vec3>& out) const {
     const float from = std::clamp(clipFrom, 0.f, 1.f), to = std::clamp(clipTo, 0.f, 1.f);
     if (!spline || to <= from) return;
     spline->sample(from, to, out);
+}
+
+void SplineRenderer::onEnable() {
+    Drawables::of(gameObject().engine()).add(*this);
+}
+
+void SplineRenderer::onDisable() {
+    if (Drawables* d = Drawables::find(gameObject().engine())) d->remove(*this);
 }
 
 void SplineRenderer::reflect(TypeBuilder<SplineRenderer>& t) {

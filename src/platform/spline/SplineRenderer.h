@@ -25,6 +25,14 @@ class SplineRenderer : public Component {
     void drawnPoints(std::vector<Vec3>& out) const;
 
     static void reflect(TypeBuilder<SplineRenderer>& t);
+
+    /// Listed for the window's frame while enabled on an active object.
+    void onEnable() override;
+    void onDisable() override;
+
+  private:
+    friend class Drawables;
+    int32_t m_drawSlot = -1; // place in the engine's Drawables
 };
 
 } // namespace tether

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/gfx/Camera.h"
+#include "platform/gfx/Drawables.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/ui/EventSystem.h"
 
@@ -26,10 +27,12 @@ void Canvas::awake() {
 
 void Canvas::onEnable() {
     EventSystem::addCanvas(*this);
+    Drawables::of(gameObject().engine()).add(*this);
 }
 
 void Canvas::onDisable() {
     EventSystem::removeCanvas(*this);
+    if (Drawables* d = Drawables::find(gameObject().engine())) d->remove(*this);
 }
 
 void Canvas::reflect(TypeBuilder<Canvas>& t) {

@@ -28,11 +28,15 @@ class Canvas : public Component {
     /// mouse reach its widgets.
     void awake() override;
     /// Enabled canvases are known to the event system, whose pointer rays
-    /// look only under them.
+    /// look only under them, and to the window's frame.
     void onEnable() override;
     void onDisable() override;
 
     static void reflect(TypeBuilder<Canvas>& t);
+
+  private:
+    friend class Drawables;
+    int32_t m_drawSlot = -1; // place in the engine's Drawables
 };
 
 } // namespace tether

@@ -99,29 +99,6 @@ void lastHitBelow(GameObject& o, Vec2 at, GameObject*& hit) {
         lastHitBelow(child->gameObject(), at, hit);
 }
 
-size_t depthOf(const Transform* t) {
-    size_t d = 0;
-    for (; t->parent(); t = t->parent())
-        ++d;
-    return d;
-}
-
-// Whether `a` comes after `b` in hierarchy order (neither holds the other).
-bool laterInHierarchy(const GameObject& a, const GameObject& b) {
-    const Transform* x = &a.transform();
-    const Transform* y = &b.transform();
-    size_t dx = depthOf(x), dy = depthOf(y);
-    for (; dx > dy; --dx)
-        x = x->parent();
-    for (; dy > dx; --dy)
-        y = y->parent();
-    while (x->parent() != y->parent()) {
-        x = x->parent();
-        y = y->parent();
-    }
-    return x->siblingIndex() > y->siblingIndex();
-}
-
 } // namespace
 
 // Only the widgets under enabled top canvases can be hit, so the ray walks
@@ -146,7 +123,7 @@ GameObject* EventSystem::raycast(Vec2 screenPosition) {
         // A higher sorting order is on top; at the same order, the later canvas.
         const bool onTop = !best || canvas->sortingOrder > bestCanvas->sortingOrder ||
                            (canvas->sortingOrder == bestCanvas->sortingOrder &&
-                            laterInHierarchy(top, bestCanvas->gameObject()));
+                            bestCanvas->gameObject().comesBefore(top));
         if (onTop) {
             best = hit;
             bestCanvas = canvas;

@@ -1,4 +1,8 @@
+#include <algorithm>
+
 #include "platform/gfx/Camera.h"
+#include "platform/gfx/Drawables.h"
+#include "platform/gfx/Light.h"
 #include "platform/gfx/LineRenderer.h"
 #include "platform/gfx/MeshRenderer.h"
 #include "platform/gfx/RenderAssets.h"
@@ -52,6 +56,80 @@ TEST_F(RenderersTest, MainCameraPrefersTheTagThenTheFirstActive) {
     preview.setEnabled(false);
     EXPECT_FALSE(preview.isActive());
     EXPECT_EQ(Camera::main(), nullptr);
+}
+
+TEST_F(RenderersTest, MainCameraGoesByTheHierarchyNotTheOrderOfEnabling) {
+    auto& a = object("A");
+    auto& aCam = a.addComponent<Camera>();
+    auto& b = object("B");
+    auto& bCam = b.addComponent<Camera>();
+    EXPECT_EQ(Camera::main(), &aCam);
+    aCam.setEnabled(false);
+    EXPECT_EQ(Camera::main(), &bCam);
+    aCam.setEnabled(true);
+    EXPECT_EQ(Camera::main(), &aCam) << "enabled last, still first in the hierarchy";
+    a.transform().setParent(&b.transform());
+    EXPECT_EQ(Camera::main(), &bCam) << "moved under B";
+    a.transform().setParent(nullptr);
+    EXPECT_EQ(Camera::main(), &bCam) << "moved to the end of the roots";
+    a.setTag("MainCamera");
+    EXPECT_EQ(Camera::main(), &aCam);
+    auto& second = a.addComponent<Camera>();
+    aCam.setEnabled(false);
+    aCam.setEnabled(true);
+    EXPECT_EQ(Camera::main(), &aCam) << "two on one object: the first on it";
+    engine.destroy(aCam);
+    EXPECT_EQ(Camera::main(), &second) << "a camera queued for destruction is skipped";
+    engine.destroy(a);
+    EXPECT_EQ(Camera::main(), &bCam) << "so is one on an object queued for destruction";
+    stepFrames(1);
+    EXPECT_EQ(Camera::main(), &bCam);
+}
+
+// What the window draws is listed as components are enabled on active
+// objects, and unlisted as they stop being so, by any of the ways.
+TEST_F(RenderersTest, TheDrawListsFollowEnablingActivationReparentingAndDestruction) {
+    auto& room = object("Room");
+    auto& store = object("Store");
+    store.setActive(false);
+    auto& wall = object("Wall", &room).addComponent<MeshRenderer>();
+    auto& crate = object("Crate", &store).addComponent<MeshRenderer>();
+    auto& lamp = object("Lamp", &room).addComponent<Light>();
+    auto& moon = object("Moon").addComponent<Light>();
+    auto& drawables = Drawables::of(engine);
+    auto meshes = [&] {
+        std::vector<MeshRenderer*> m = drawables.lists().meshes;
+        std::sort(m.begin(), m.end());
+        return m;
+    };
+    auto sorted = [](std::vector<MeshRenderer*> m) {
+        std::sort(m.begin(), m.end());
+        return m;
+    };
+    using Lights = std::vector<Light*>;
+    EXPECT_EQ(meshes(), sorted({&wall})) << "the crate is in an inactive room";
+    EXPECT_EQ(drawables.lists().lights, (Lights{&lamp, &moon}));
+    store.setActive(true);
+    EXPECT_EQ(meshes(), sorted({&wall, &crate}));
+    wall.setEnabled(false);
+    EXPECT_EQ(meshes(), sorted({&crate}));
+    wall.setEnabled(true);
+    room.setActive(false);
+    EXPECT_EQ(meshes(), sorted({&crate}));
+    EXPECT_EQ(drawables.lists().lights, (Lights{&moon}));
+    room.setActive(true);
+    EXPECT_EQ(drawables.lists().lights, (Lights{&lamp, &moon}));
+    lamp.gameObject().transform().setParent(nullptr);
+    EXPECT_EQ(drawables.lists().lights, (Lights{&moon, &lamp})) << "the lamp is the last root";
+    store.setActive(false);
+    crate.gameObject().transform().setParent(&room.transform());
+    EXPECT_EQ(meshes(), sorted({&wall, &crate})) << "moved out of the inactive store";
+    engine.destroy(wall);
+    engine.destroy(crate.gameObject());
+    EXPECT_EQ(meshes(), sorted({&wall, &crate})) << "listed until the frame ends";
+    stepFrames(1);
+    EXPECT_EQ(meshes(), sorted({}));
+    EXPECT_EQ(drawables.lists().lights, (Lights{&moon, &lamp}));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,39 @@ class RenderTest : public ::testing::Test {
     Frame draw(const std::string& scene, int frames, F&& during) {
         Frame out;
         Engine engine;
+        if (!open(engine, scene)) return out;
+        for (int i = 0; i < frames; ++i) {
+            during(engine);
+            engine.step(render::PlayLoop::kStep);
+            s_loop->present();
+        }
+        out = drawn();
+        s_loop->detach();
+        return out;
+    }
+    Frame draw(const std::string& scene, int frames = 1) {
+        return draw(scene, frames, [](Engine&) {});
+    }
+
+    /// Loads `scene` and draws one frame after each step (run on the engine
+    /// before its frame): the frames drawn, one per step.
+    template <class Step>
+    std::vector<Frame> drawAfterEach(const std::string& scene, const std::vector<Step>& steps) {
+        std::vector<Frame> out;
+        Engine engine;
+        if (!open(engine, scene)) return out;
+        for (const Step& s : steps) {
+            s.run(engine);
+            engine.step(render::PlayLoop::kStep);
+            s_loop->present();
+            out.push_back(drawn());
+        }
+        s_loop->detach();
+        return out;
+    }
+
+  protected:
+    bool open(Engine& engine, const std::string& scene) {
         InputFeed::reset();
         InputFeed::screenSize(1920, 1080);
         auto& scenes = engine.service<SceneManager>();
@@ -115,27 +149,21 @@ class RenderTest : public ::testing::Test {
         scenes.setBuildList({{"Scene", file}});
         if (!scenes.loadNow("Scene", error)) {
             ADD_FAILURE() << error;
-            return out;
+            return false;
         }
         if (!s_loop->attach(engine, false, error)) {
             ADD_FAILURE() << error;
-            return out;
+            return false;
         }
-        for (int i = 0; i < frames; ++i) {
-            during(engine);
-            engine.step(render::PlayLoop::kStep);
-            s_loop->present();
-        }
-        out.pixels = s_loop->renderer()->readFrame();
-        out.stats = s_loop->renderer()->stats();
-        s_loop->detach();
-        return out;
+        return true;
     }
-    Frame draw(const std::string& scene, int frames = 1) {
-        return draw(scene, frames, [](Engine&) {});
+    static Frame drawn() {
+        Frame f;
+        f.pixels = s_loop->renderer()->readFrame();
+        f.stats = s_loop->renderer()->stats();
+        return f;
     }
 
-  protected:
     TempDir m_dir;
     static inline render::PlayLoop* s_loop = nullptr;
     static inline std::string s_error;

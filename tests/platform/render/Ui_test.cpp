@@ -2,7 +2,10 @@
 // order and pressed buttons, drawn over a black view.
 #include "RenderFixture.h"
 
+#include <functional>
+
 #include "platform/core/Log.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 
 namespace tether::testing {
@@ -185,6 +188,67 @@ TEST_F(UiTest, AHigherSortingOrderIsDrawnOnTopWhateverTheHierarchy) {
     const Frame f = draw(ui(
         "", "{}", ", " + canvas("Top", 5, "[1, 0, 0]") + ", " + canvas("Below", 1, "[0, 1, 0]")));
     EXPECT_TRUE(isRed(f.centre())) << f.centre();
+}
+
+// Top canvases draw by sorting order, then hierarchy order (not the order
+// they were switched on in); a canvas under another draws as part of it, in
+// its place in the walk, whatever its own order.
+TEST_F(UiTest, CanvasesComeAndGoInSortingThenHierarchyOrder) {
+    auto canvas = [](const char* name, int order, const char* color) {
+        return std::string(R"({"name": ")") + name +
+               R"(", "components": [{"type": "Canvas", "fields": {"sortingOrder": )" +
+               std::to_string(order) + R"(}}], "children": [)" +
+               widget("Fill", 0, 0, 1920, 1080, image(color)) + "]}";
+    };
+    const std::string scene =
+        R"({"scene": "Scene", "objects": [
+        {"name": "Camera", "components": [{"type": "Camera", "fields": {"backgroundColor": [0, 0, 0]}}]}, )" +
+        canvas("A", 0, "[1, 0, 0]") + ", " + canvas("B", -1, "[0, 1, 0]") + "]}";
+    auto canvasAt = [](Engine& e, const char* path) {
+        return e.findPath(path)->getComponent<Canvas>();
+    };
+    struct Step {
+        const char* what;
+        std::function<void(Engine&)> run;
+        bool green; // else red
+        int widgets;
+    };
+    const std::vector<Step> steps = {
+        {"at first: the lower order below", [](Engine&) {}, false, 2},
+        {"the same order: the later in the hierarchy on top",
+         [&](Engine& e) { canvasAt(e, "/B")->sortingOrder = 0; }, true, 2},
+        {"the first switched off and on again, after the other",
+         [&](Engine& e) {
+             canvasAt(e, "/A")->setEnabled(false);
+             canvasAt(e, "/A")->setEnabled(true);
+         },
+         true, 2},
+        {"the later one moved under the camera, before the other",
+         [](Engine& e) {
+             e.findPath("/B")->transform().setParent(&e.findPath("/Camera")->transform());
+         },
+         false, 2},
+        {"and back to the end of the roots",
+         [](Engine& e) { e.findPath("/Camera/B")->transform().setParent(nullptr); }, true, 2},
+        {"the lower order moved under the other: drawn once, after its fill",
+         [&](Engine& e) {
+             canvasAt(e, "/B")->sortingOrder = -1;
+             e.findPath("/B")->transform().setParent(&e.findPath("/A")->transform());
+         },
+         true, 2},
+        {"moved back to the root: below again",
+         [](Engine& e) { e.findPath("/A/B")->transform().setParent(nullptr); }, false, 2},
+        {"the top one destroyed: queued, not drawn",
+         [](Engine& e) { e.destroy(*e.findPath("/A")); }, true, 1},
+    };
+    const std::vector<Frame> frames = drawAfterEach(scene, steps);
+    ASSERT_EQ(frames.size(), steps.size());
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(steps[i].what);
+        const Rgb p = frames[i].centre();
+        EXPECT_TRUE(steps[i].green ? isGreen(p) : isRed(p)) << p;
+        EXPECT_EQ(frames[i].stats.widgets, steps[i].widgets);
+    }
 }
 
 TEST_F(UiTest, AButtonHeldDownIsTintedByItsPressedColour) {

@@ -1,6 +1,14 @@
 // The 3D world in the window: shapes, clipping planes, light and fog,
-// batching, cables and ropes.
+// batching, cables and ropes, what is drawn as objects come and go, and the
+// screen's camera.
 #include "RenderFixture.h"
+
+#include <functional>
+#include <stdexcept>
+
+#include "platform/gfx/Camera.h"
+#include "platform/gfx/Light.h"
+#include "platform/gfx/MeshRenderer.h"
 
 namespace tether::testing {
 namespace {
@@ -25,6 +33,22 @@ std::string shape(const std::string& name, const std::string& kind, const std::s
 }
 
 using WorldTest = RenderTest;
+
+GameObject& at(Engine& engine, const char* path) {
+    GameObject* o = engine.findPath(path);
+    if (!o) throw std::runtime_error(std::string("no ") + path);
+    return *o;
+}
+
+// One change made before a frame, and what that frame shows.
+struct Step {
+    const char* what;
+    std::function<void(Engine&)> run;
+    bool green;    // the green box (nearer than the red one) fills the centre
+    bool cable;    // the blue cable shows at the lower left
+    int instances; // shapes drawn
+    int lights;
+};
 
 TEST_F(WorldTest, EachShapeInFrontOfTheCameraFillsTheCentreInItsColour) {
     struct Case {
@@ -146,6 +170,115 @@ TEST_F(WorldTest, TheRopeIsDrawnOnlyWithinItsClipRange) {
     const Frame f = draw(world(rope));
     EXPECT_TRUE(isGreen(f.at(100, 90))) << f.at(100, 90);
     EXPECT_TRUE(isDark(f.at(220, 90))) << "beyond clipTo: " << f.at(220, 90);
+}
+
+TEST_F(WorldTest, WhatIsDrawnFollowsEnablingActivationReparentingAndDestruction) {
+    // A red box; nearer the camera, a green box (its renderer off) and a blue
+    // cable on a shelf; an inactive store room; a lamp. Every step changes
+    // the scene between two frames.
+    const std::string cable = R"({"name": "Cable", "components": [{"type": "LineRenderer",
+        "fields": {"positions": [[-2.2, -1.1, 0], [0, 0, 0]], "width": 0.15, "color": [0, 0, 1]}}]})";
+    const std::string scene =
+        world(shape("Red", "box", "[0, 0, 0]", "[1, 0, 0]") + R"(,
+        {"name": "Shelf", "children": [
+            {"name": "Green", "position": [0, 0, -1], "components": [{"type": "MeshRenderer",
+             "enabled": false, "fields": {"shape": "box", "color": [0, 1, 0]}}]}, )" +
+                  cable + R"(]},
+        {"name": "Store", "active": false},
+        {"name": "Lamp", "position": [0, 3, -2], "components": [{"type": "Light"}]})",
+              R"({"ambientColor": [1, 1, 1], "fogDensity": 0, "flashlight": false})");
+    auto nothing = [](Engine&) {};
+    const std::vector<Step> steps = {
+        {"at first", nothing, false, true, 1, 1},
+        {"the green renderer switched on",
+         [](Engine& e) { at(e, "/Shelf/Green").getComponent<MeshRenderer>()->setEnabled(true); },
+         true, true, 2, 1},
+        {"the shelf switched off", [](Engine& e) { at(e, "/Shelf").setActive(false); }, false,
+         false, 1, 1},
+        {"the shelf switched on", [](Engine& e) { at(e, "/Shelf").setActive(true); }, true, true, 2,
+         1},
+        {"the green box moved into the inactive store",
+         [](Engine& e) {
+             at(e, "/Shelf/Green").transform().setParent(&at(e, "/Store").transform());
+         },
+         false, true, 1, 1},
+        {"and back onto the shelf",
+         [](Engine& e) {
+             at(e, "/Store/Green").transform().setParent(&at(e, "/Shelf").transform());
+         },
+         true, true, 2, 1},
+        {"the lamp switched off",
+         [](Engine& e) { at(e, "/Lamp").getComponent<Light>()->setEnabled(false); }, true, true, 2,
+         0},
+        {"the shelf destroyed: queued until the frame ends, and not drawn",
+         [](Engine& e) { e.destroy(at(e, "/Shelf")); }, false, false, 1, 0},
+        {"the shelf gone", nothing, false, false, 1, 0},
+    };
+    const std::vector<Frame> frames = drawAfterEach(scene, steps);
+    ASSERT_EQ(frames.size(), steps.size());
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(steps[i].what);
+        const Frame& f = frames[i];
+        EXPECT_EQ(isGreen(f.centre()), steps[i].green) << f.centre();
+        EXPECT_TRUE(isGreen(f.centre()) || isRed(f.centre())) << f.centre();
+        EXPECT_EQ(f.stats.instances, steps[i].instances);
+        EXPECT_EQ(f.stats.lights, steps[i].lights);
+        EXPECT_EQ(isBlue(f.at(74, 133)), steps[i].cable) << f.at(74, 133);
+    }
+}
+
+// The screen shows the first camera in hierarchy order that has no render
+// texture, one tagged MainCamera before any other, whatever order the
+// cameras were switched on in. Each camera clears to its own colour.
+TEST_F(WorldTest, TheScreensCameraIsChosenInHierarchyOrder) {
+    const std::string scene = R"({"scene": "Scene",
+        "assets": {"RenderTexture/Preview": {"type": "RenderTexture", "fields": {"width": 32, "height": 32}}},
+        "objects": [
+        {"name": "Preview", "components": [{"type": "Camera", "fields": {"backgroundColor": [1, 1, 1],
+         "targetTexture": {"asset": "RenderTexture/Preview"}}}]},
+        {"name": "First", "components": [{"type": "Camera", "fields": {"backgroundColor": [1, 0, 0]}}]},
+        {"name": "Second", "components": [{"type": "Camera", "fields": {"backgroundColor": [0, 1, 0]}}]},
+        {"name": "Third", "components": [{"type": "Camera", "fields": {"backgroundColor": [0, 0, 1]}}]}]})";
+    auto camera = [](Engine& e, const char* path) { return at(e, path).getComponent<Camera>(); };
+    struct Case {
+        const char* what;
+        std::function<void(Engine&)> run;
+        const char* shown; // red, green or blue
+    };
+    const std::vector<Case> cases = {
+        {"at first", [](Engine&) {}, "red"},
+        {"the first switched off", [&](Engine& e) { camera(e, "/First")->setEnabled(false); },
+         "green"},
+        {"switched on again, after the others",
+         [&](Engine& e) { camera(e, "/First")->setEnabled(true); }, "red"},
+        {"the first moved under the second",
+         [](Engine& e) { at(e, "/First").transform().setParent(&at(e, "/Second").transform()); },
+         "green"},
+        {"then to the end of the roots",
+         [](Engine& e) { at(e, "/Second/First").transform().setParent(nullptr); }, "green"},
+        {"the third tagged MainCamera", [](Engine& e) { at(e, "/Third").setTag("MainCamera"); },
+         "blue"},
+        {"the first tagged too, and later in the hierarchy",
+         [](Engine& e) { at(e, "/First").setTag("MainCamera"); }, "blue"},
+        {"the third given the render texture",
+         [&](Engine& e) {
+             camera(e, "/Third")->targetTexture = camera(e, "/Preview")->targetTexture;
+         },
+         "red"},
+        {"the first destroyed: queued, not drawn", [](Engine& e) { e.destroy(at(e, "/First")); },
+         "green"},
+    };
+    const std::vector<Frame> frames = drawAfterEach(scene, cases);
+    ASSERT_EQ(frames.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const Rgb p = frames[i].centre();
+        const std::string shown = isRed(p)     ? "red"
+                                  : isGreen(p) ? "green"
+                                  : isBlue(p)  ? "blue"
+                                               : "other";
+        EXPECT_EQ(shown, cases[i].shown) << p;
+    }
 }
 
 } // namespace
