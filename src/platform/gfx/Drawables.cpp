@@ -111,17 +111,38 @@ void Drawables::remove(Canvas& c) {
     if (leave(m_canvases, c)) m_unordered = true;
 }
 
+template <class T>
+bool Drawables::changedSince(const std::vector<T*>& list, uint64_t epoch) {
+    for (const T* c : list)
+        if (c->gameObject().transform().changeStamp() >= epoch) return true;
+    return false;
+}
+
 // The lists of few entries only; the shapes, which may be thousands, are
 // never sorted here.
 void Drawables::order() {
-    if (!m_unordered && m_orderedHierarchy == m_engine.hierarchyEpoch()) return;
+    const uint64_t hierarchy = m_engine.hierarchyEpoch();
+    if (!m_unordered) {
+        if (hierarchy == m_orderedHierarchy) return;
+        m_orderedHierarchy = hierarchy;
+        // The hierarchy changed somewhere. Their order changed only if one of
+        // them, or an object above one, was re-parented, which marks its
+        // transform changed: objects made or switched on elsewhere cost no sort.
+        const uint64_t since = m_orderedTransforms;
+        if (!changedSince(m_lists.lines, since) && !changedSince(m_lists.splines, since) &&
+            !changedSince(m_lists.lights, since) && !changedSince(m_cameras, since) &&
+            !changedSince(m_canvases, since))
+            return;
+    }
     sortInHierarchyOrder(m_lists.lines);
     sortInHierarchyOrder(m_lists.splines);
     sortInHierarchyOrder(m_lists.lights);
     sortInHierarchyOrder(m_cameras);
     sortInHierarchyOrder(m_canvases);
     m_unordered = false;
-    m_orderedHierarchy = m_engine.hierarchyEpoch();
+    m_orderedHierarchy = hierarchy;
+    // A change later in this same epoch has this stamp too: hence >= above.
+    m_orderedTransforms = m_engine.transformEpoch();
 }
 
 const DrawLists& Drawables::lists() {

@@ -35,7 +35,8 @@ struct DrawLists {
 /// frame visits them and none of the objects that draw nothing. Only lists,
 /// no GL: headless runs keep them too (Camera::main reads them).
 /// Shapes are in no order (the view sorts them by distance); the rest are in
-/// hierarchy order, sorted again only after they or the hierarchy changed.
+/// hierarchy order, sorted again only after one joined or left, or one of
+/// them or an object above one was re-parented.
 class Drawables : public System {
   public:
     explicit Drawables(Engine& engine);
@@ -71,14 +72,17 @@ class Drawables : public System {
     static bool leave(std::vector<T*>& list, T& c);
     template <class T>
     static void sortInHierarchyOrder(std::vector<T*>& list);
+    template <class T>
+    static bool changedSince(const std::vector<T*>& list, uint64_t epoch);
     void order();
 
     Engine& m_engine;
     DrawLists m_lists;
     std::vector<Camera*> m_cameras;
     std::vector<Canvas*> m_canvases;
-    bool m_unordered = false;        // a list in hierarchy order was added to or taken from
-    uint64_t m_orderedHierarchy = 0; // Engine::hierarchyEpoch when last sorted
+    bool m_unordered = false;         // a list in hierarchy order was added to or taken from
+    uint64_t m_orderedHierarchy = 0;  // Engine::hierarchyEpoch when last sorted or checked
+    uint64_t m_orderedTransforms = 0; // Engine::transformEpoch when last sorted
 };
 
 } // namespace tether

@@ -132,5 +132,36 @@ TEST_F(RenderersTest, TheDrawListsFollowEnablingActivationReparentingAndDestruct
     EXPECT_EQ(drawables.lists().lights, (Lights{&moon, &lamp}));
 }
 
+// Re-parenting an object above a light reorders the lights, in whatever
+// epoch of transform changes it happens; objects made elsewhere do not.
+TEST_F(RenderersTest, LightsFollowTheHierarchyWhenAnObjectAboveThemMoves) {
+    auto& east = object("East");
+    auto& eastLamp = object("Lamp", &object("Hall", &east)).addComponent<Light>();
+    auto& west = object("West");
+    auto& westLamp = object("Lamp", &west).addComponent<Light>();
+    auto& drawables = Drawables::of(engine);
+    using Lights = std::vector<Light*>;
+    EXPECT_EQ(drawables.lists().lights, (Lights{&eastLamp, &westLamp}));
+    object("Shed").setActive(false);
+    EXPECT_EQ(drawables.lists().lights, (Lights{&eastLamp, &westLamp})) << "made elsewhere";
+    engine.advanceTransformEpoch();
+    east.transform().setParent(&west.transform());
+    EXPECT_EQ(drawables.lists().lights, (Lights{&westLamp, &eastLamp})) << "east under west";
+    engine.advanceTransformEpoch();
+    east.transform().setParent(nullptr);
+    west.transform().setParent(&east.transform());
+    EXPECT_EQ(drawables.lists().lights, (Lights{&eastLamp, &westLamp})) << "west under east";
+    east.transform().setParent(&object("Yard").transform());
+    EXPECT_EQ(drawables.lists().lights, (Lights{&eastLamp, &westLamp}))
+        << "both moved together, in the epoch they were last sorted in";
+    west.transform().setParent(nullptr);
+    EXPECT_EQ(drawables.lists().lights, (Lights{&eastLamp, &westLamp})) << "the yard comes first";
+    west.transform().setParent(&object("Barn").transform());
+    EXPECT_EQ(drawables.lists().lights, (Lights{&eastLamp, &westLamp}));
+    east.transform().setParent(nullptr);
+    EXPECT_EQ(drawables.lists().lights, (Lights{&westLamp, &eastLamp}))
+        << "east now the last root, in the same epoch";
+}
+
 } // namespace
 } // namespace tether
