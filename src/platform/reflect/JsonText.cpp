@@ -1,6 +1,7 @@
 #include "platform/reflect/JsonText.h"
 
 #include <cstdio>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -33,20 +34,28 @@ int nestingDepth(std::string_view text) {
 
 } // namespace
 
+std::string jsonDepthProblem(std::string_view text) {
+    if (nestingDepth(text) <= kMaxJsonDepth) return "";
+    return "JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+}
+
+std::string jsonParseProblem(const std::exception& e) {
+    // Parse errors, and numbers too large for a double ("number overflow").
+    // Without the library's "[json.exception.parse_error.101] " prefix.
+    std::string what = e.what();
+    if (const size_t cut = what.find("] "); cut != std::string::npos) what = what.substr(cut + 2);
+    return "malformed JSON: " + oneLine(what);
+}
+
 bool parseJsonText(std::string_view text, nlohmann::json& out, std::string& error) {
-    if (nestingDepth(text) > kMaxJsonDepth) {
-        error = "JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+    if (std::string deep = jsonDepthProblem(text); !deep.empty()) {
+        error = std::move(deep);
         return false;
     }
     try {
         out = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
-        // Parse errors, and numbers too large for a double ("number overflow").
-        // Without the library's "[json.exception.parse_error.101] " prefix.
-        std::string what = e.what();
-        if (const size_t cut = what.find("] "); cut != std::string::npos)
-            what = what.substr(cut + 2);
-        error = "malformed JSON: " + oneLine(what);
+        error = jsonParseProblem(e);
         return false;
     }
     return true;

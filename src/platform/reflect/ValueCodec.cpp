@@ -609,37 +609,72 @@ json writeValue(const ValueType& t, const void* addr) {
     return nullptr;
 }
 
+namespace {
+
+// Values read without a resolver and written only when good: their place
+// is needed only for a problem.
+bool isPlainValue(ValueKind kind) {
+    switch (kind) {
+    case ValueKind::Bool:
+    case ValueKind::Int:
+    case ValueKind::Float:
+    case ValueKind::String:
+    case ValueKind::Vec2:
+    case ValueKind::Vec3:
+    case ValueKind::Color:
+    case ValueKind::Enum:
+    case ValueKind::Mask:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void readField(const TypeInfo& type, const FieldInfo* f, void* instance, const std::string& key,
+               const json& value, ValueResolver& r, const std::string& where, ValueErrors& errors) {
+    // A good plain value is read without making the text of its place (one
+    // allocation per field of every component of a scene); a bad one is
+    // read again with it, for the problem.
+    if (f && !f->isProperty() && isPlainValue(f->type.kind)) {
+        static const std::string kNowhere;
+        ValueErrors plain;
+        readValue(f->type, f->address(instance), value, r, kNowhere, plain);
+        if (plain.empty()) return;
+    }
+    const std::string at = where.empty() ? key : where + "." + key;
+    if (!f) {
+        errors.add(at, "unknown field of " + type.name);
+        return;
+    }
+    if (f->isProperty()) {
+        if (!f->set) {
+            errors.add(at, "read-only field");
+            return;
+        }
+        // Properties take scalars: read into a temporary, then set.
+        std::string error;
+        json tmp = value;
+        if (!setFieldPath(type, instance, key, tmp, r, error)) {
+            // The path's own errors start with the field name; `at` names it already.
+            const std::string own = key + ": ";
+            if (error.rfind(own, 0) == 0) error.erase(0, own.size());
+            errors.add(at, error);
+        }
+        return;
+    }
+    readValue(f->type, f->address(instance), value, r, at, errors);
+}
+
 void readFields(const TypeInfo& type, void* instance, const json& fields, ValueResolver& r,
                 const std::string& where, ValueErrors& errors) {
     if (!fields.is_object()) {
         errors.add(where, "\"fields\" must be an object");
         return;
     }
-    for (auto it = fields.begin(); it != fields.end(); ++it) {
-        const std::string at = where.empty() ? it.key() : where + "." + it.key();
-        const FieldInfo* f = type.findField(it.key());
-        if (!f) {
-            errors.add(at, "unknown field of " + type.name);
-            continue;
-        }
-        if (f->isProperty()) {
-            if (!f->set) {
-                errors.add(at, "read-only field");
-                continue;
-            }
-            // Properties take scalars: read into a temporary, then set.
-            std::string error;
-            json tmp = it.value();
-            if (!setFieldPath(type, instance, it.key(), tmp, r, error)) {
-                // The path's own errors start with the field name; `at` names it already.
-                const std::string own = it.key() + ": ";
-                if (error.rfind(own, 0) == 0) error.erase(0, own.size());
-                errors.add(at, error);
-            }
-            continue;
-        }
-        readValue(f->type, f->address(instance), it.value(), r, at, errors);
-    }
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        readField(type, type.findField(it.key()), instance, it.key(), it.value(), r, where, errors);
 }
 
 namespace {

@@ -45,6 +45,12 @@ nlohmann::json writeValue(const ValueType& type, const void* addr);
 void readFields(const TypeInfo& type, void* instance, const nlohmann::json& fields,
                 ValueResolver& r, const std::string& where, ValueErrors& errors);
 
+/// One entry of a "fields" object; `field` is type.findField(key), null when
+/// the type has no such field.
+void readField(const TypeInfo& type, const FieldInfo* field, void* instance, const std::string& key,
+               const nlohmann::json& value, ValueResolver& r, const std::string& where,
+               ValueErrors& errors);
+
 /// A field by path ("Left.length", "points[2]", "Items[0].count").
 bool getFieldPath(const TypeInfo& type, void* instance, std::string_view path, nlohmann::json& out,
                   std::string& error);

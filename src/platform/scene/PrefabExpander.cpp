@@ -197,6 +197,13 @@ bool PrefabExpander::hasInstances(const json& objects) {
     return scanForInstances(objects, 0);
 }
 
+bool PrefabExpander::holdsInstances(const json& object) {
+    if (isInstance(object)) return true;
+    if (!object.is_object()) return false;
+    const auto it = object.find("children");
+    return it != object.end() && scanForInstances(*it, 1);
+}
+
 bool PrefabExpander::splitAnchored(std::string_view path, std::string_view& inside,
                                    size_t& instance) {
     const size_t mark = path.rfind(kAnchorMark);

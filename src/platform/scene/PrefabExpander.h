@@ -46,6 +46,8 @@ class PrefabExpander {
 
     /// True when any object of `objects` (at any depth) is an instance.
     static bool hasInstances(const nlohmann::json& objects);
+    /// The same for one object of such a list and everything below it.
+    static bool holdsInstances(const nlohmann::json& object);
 
     /// The expanded copy of a scene's `objects` list. Instances that cannot
     /// be made are left out (their problems are reported).

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -111,13 +112,24 @@ struct ProblemPlace {
     }
 };
 
-/// A component built from scene data, waiting for its fields.
+/// A problem of a field read while its component was built, to be reported
+/// among those of the fields read later: after `before` of them.
+struct EarlyProblem {
+    size_t before;
+    std::string text;
+};
+
+/// A component built from scene data, waiting for its fields: either its
+/// whole entry, or (read while building) the fields that need every object
+/// of the scene made first, moved out of the document.
 struct PendingComponent {
     Component* component;
     const TypeInfo* type;
-    const json* entry;
+    const json* entry; // null when read while building
     std::string where; // "file: /Path: Type"
     const ProblemPlace* place;
+    json late;                       // fields left for when every object exists
+    std::vector<EarlyProblem> early; // problems of the fields read while building
 };
 
 struct PendingAsset {
@@ -183,9 +195,87 @@ void presentValue(const ValueType& t, void* addr) {
 }
 
 void presentEvents(const TypeInfo& type, void* instance) {
-    for (const FieldInfo* f : type.allFields())
-        if (!f->isProperty()) presentValue(f->type, f->address(instance));
+    // Type by type rather than through allFields(): no list made per component.
+    for (const TypeInfo* t = &type; t; t = t->base)
+        for (const FieldInfo& f : t->fields)
+            if (!f.isProperty()) presentValue(f.type, f.address(instance));
 }
+
+bool readEnabled(const json& v, Component& c, const std::string& where,
+                 std::vector<std::string>& problems) {
+    if (!v.is_boolean()) {
+        problems.push_back(where + ".enabled: expected a boolean");
+        return false;
+    }
+    c.setEnabled(v.get<bool>());
+    return true;
+}
+
+// A path without a leading '/' written in a scene file (outside any prefab,
+// where it would be relative to the instance) names nothing: say why.
+void hintScenePath(std::string& message) {
+    static const std::string kNoObject = ": no object at \"";
+    const size_t at = message.find(kNoObject);
+    if (at == std::string::npos || message.find(PrefabExpander::kAnchorMark) != std::string::npos)
+        return;
+    const size_t path = at + kNoObject.size();
+    if (path < message.size() && message[path] != '/')
+        message += " (a scene path starts with \"/\"; paths relative to an instance are for "
+                   "prefabs)";
+}
+
+/// Which fields of a component wait until every object of the scene exists:
+/// those that name other objects or assets, or hold events or records and
+/// lists that do (a reference may point forward in the file). Every other
+/// field is read while the component is built, from data still in the cache.
+/// A type with a property that has a setter waits as a whole, so setters
+/// run in the order its fields are written, as they always did.
+class LateFields {
+  public:
+    bool isLate(const TypeInfo& type, const FieldInfo* f) {
+        if (!f) return false; // an unknown field: only a problem, reported in its place
+        if (f->isProperty() || hasSetter(type)) return true;
+        auto [it, fresh] = m_fields.try_emplace(f, false);
+        if (fresh) it->second = holdsReference(f->type, 0);
+        return it->second;
+    }
+
+  private:
+    bool hasSetter(const TypeInfo& type) {
+        auto [it, fresh] = m_types.try_emplace(&type, false);
+        if (fresh)
+            for (const TypeInfo* t = &type; t && !it->second; t = t->base)
+                for (const FieldInfo& f : t->fields)
+                    // Every component's `enabled` is read apart, first.
+                    if (f.isProperty() && f.set && f.name != "enabled") it->second = true;
+        return it->second;
+    }
+    static bool holdsReference(const ValueType& t, int depth) {
+        if (depth > kMaxDepth) return true;
+        switch (t.kind) {
+        case ValueKind::ObjectRef:
+        case ValueKind::TransformRef:
+        case ValueKind::ComponentRef:
+        case ValueKind::AssetRef:
+        case ValueKind::Event:
+            return true;
+        case ValueKind::List:
+            return !t.element || holdsReference(*t.element, depth + 1);
+        case ValueKind::Record: {
+            const TypeInfo* rt = t.target();
+            if (!rt) return true;
+            for (const FieldInfo* f : rt->allFields())
+                if (f->isProperty() || holdsReference(f->type, depth + 1)) return true;
+            return false;
+        }
+        default:
+            return false;
+        }
+    }
+
+    std::unordered_map<const FieldInfo*, bool> m_fields;
+    std::unordered_map<const TypeInfo*, bool> m_types;
+};
 
 /// Resolves references while a scene loads: paths inside the new scene (an
 /// index built as objects are made, so each lookup is one hash probe), then
@@ -262,11 +352,15 @@ class LoadResolver : public ValueResolver {
 
 class Builder {
   public:
+    /// `readWhileBuilding`: the data is the loader's own, read object by
+    /// object as the text is parsed; fields that need no other object are
+    /// read (and the rest moved out) as each component is built.
     Builder(Engine& engine, const std::string& label, LoadResolver& resolver,
             const std::vector<PrefabExpander::Instance>& instances,
-            std::vector<std::string>& problems)
+            std::vector<std::string>& problems, bool readWhileBuilding)
         : m_engine(engine), m_scene(label), m_places{{label, {}}}, m_place(&m_places.front()),
-          m_resolver(resolver), m_instances(instances), m_problems(problems) {}
+          m_resolver(resolver), m_instances(instances), m_problems(problems),
+          m_readWhileBuilding(readWhileBuilding) {}
 
     void problem(const std::string& where, const std::string& what) {
         m_problems.push_back(m_place->label + ": ");
@@ -289,6 +383,11 @@ class Builder {
             GameObject* o = buildObject(list[i], parent, parentPath, i, depth);
             if (o && roots) roots->push_back(o);
         }
+    }
+
+    /// One object of the scene's top-level list, the `index`th.
+    void buildRoot(const json& j, size_t index, std::vector<GameObject*>& roots) {
+        if (GameObject* o = buildObject(j, nullptr, "", index, 0)) roots.push_back(o);
     }
 
     std::vector<PendingComponent> components;
@@ -458,7 +557,67 @@ class Builder {
         o.addComponent(std::unique_ptr<Component>(c), *type);
         std::string where = m_place->label + ": ";
         where.append(m_place->within(path)).append(": ").append(typeName);
-        components.push_back({c, type, &entry, std::move(where), m_place});
+        components.push_back({c, type, &entry, std::move(where), m_place, {}, {}});
+        // The document is the loader's own and goes right after this object.
+        if (m_readWhileBuilding) readEarly(components.back(), const_cast<json&>(entry));
+    }
+
+    // Reads the fields that need no other object now, in the order the
+    // whole entry would be read; the others move to `late`. Problems keep
+    // their place among those of the late fields.
+    void readEarly(PendingComponent& p, json& entry) {
+        p.entry = nullptr;
+        size_t late = 0;
+        auto earlyProblem = [&](std::string text) { p.early.push_back({late, std::move(text)}); };
+        std::vector<std::string> enabled;
+        if (const auto e = entry.find("enabled"); e != entry.end())
+            readEnabled(*e, *p.component, p.where, enabled);
+        const auto fi = entry.find("fields");
+        if (fi == entry.end()) {
+            for (auto& m : enabled)
+                earlyProblem(std::move(m));
+            return;
+        }
+        json& fields = *fi;
+        // As in readComponent: `enabled` read apart unless the type has a
+        // plain field of that name.
+        const FieldInfo* own = p.type->findField("enabled");
+        const bool enabledApart =
+            fields.is_object() && fields.contains("enabled") && (!own || own->isProperty());
+        if (enabledApart) readEnabled(fields["enabled"], *p.component, p.where, enabled);
+        for (auto& m : enabled)
+            earlyProblem(std::move(m));
+        void* instance = instancePointer(p.component);
+        if (!fields.is_object()) {
+            ValueErrors errors;
+            readFields(*p.type, instance, fields, m_resolver, p.where, errors);
+            for (auto& m : errors.messages) {
+                hintScenePath(m);
+                earlyProblem(std::move(m));
+            }
+            return;
+        }
+        // What is read goes from the entry; the rest stays in it and moves out.
+        for (auto it = fields.begin(); it != fields.end();) {
+            if (enabledApart && it.key() == "enabled") {
+                it = fields.erase(it);
+                continue;
+            }
+            const FieldInfo* f = p.type->findField(it.key());
+            if (m_lateFields.isLate(*p.type, f)) {
+                ++it;
+                ++late;
+                continue;
+            }
+            ValueErrors errors;
+            readField(*p.type, f, instance, it.key(), it.value(), m_resolver, p.where, errors);
+            for (auto& m : errors.messages) {
+                hintScenePath(m);
+                earlyProblem(std::move(m));
+            }
+            it = fields.erase(it);
+        }
+        if (late) p.late = std::move(fields);
     }
 
     Engine& m_engine;
@@ -468,17 +627,9 @@ class Builder {
     LoadResolver& m_resolver;
     const std::vector<PrefabExpander::Instance>& m_instances;
     std::vector<std::string>& m_problems;
+    const bool m_readWhileBuilding;
+    LateFields m_lateFields;
 };
-
-bool readEnabled(const json& v, Component& c, const std::string& where,
-                 std::vector<std::string>& problems) {
-    if (!v.is_boolean()) {
-        problems.push_back(where + ".enabled: expected a boolean");
-        return false;
-    }
-    c.setEnabled(v.get<bool>());
-    return true;
-}
 
 void validateComponent(const PendingComponent& p, std::vector<std::string>& problems) {
     for (const TypeInfo* t = p.type; t; t = t->base) {
@@ -495,21 +646,35 @@ void validateComponent(const PendingComponent& p, std::vector<std::string>& prob
     }
 }
 
-// A path without a leading '/' written in a scene file (outside any prefab,
-// where it would be relative to the instance) names nothing: say why.
-void hintScenePath(std::string& message) {
-    static const std::string kNoObject = ": no object at \"";
-    const size_t at = message.find(kNoObject);
-    if (at == std::string::npos || message.find(PrefabExpander::kAnchorMark) != std::string::npos)
-        return;
-    const size_t path = at + kNoObject.size();
-    if (path < message.size() && message[path] != '/')
-        message += " (a scene path starts with \"/\"; paths relative to an instance are for "
-                   "prefabs)";
+// The fields of a component read while it was built wait no more: the late
+// ones are read now, each early problem reported in its place among theirs.
+void readLateFields(const PendingComponent& p, LoadResolver& resolver,
+                    std::vector<std::string>& problems) {
+    size_t next = 0;
+    auto earlyUpTo = [&](size_t late) {
+        for (; next < p.early.size() && p.early[next].before <= late; ++next)
+            problems.push_back(p.early[next].text);
+    };
+    if (p.late.is_object()) {
+        size_t late = 0;
+        for (auto it = p.late.begin(); it != p.late.end(); ++it, ++late) {
+            earlyUpTo(late);
+            ValueErrors errors;
+            readField(*p.type, p.type->findField(it.key()), instancePointer(p.component), it.key(),
+                      it.value(), resolver, p.where, errors);
+            for (auto& m : errors.messages) {
+                hintScenePath(m);
+                problems.push_back(m);
+            }
+        }
+    }
+    earlyUpTo(std::numeric_limits<size_t>::max());
+    presentEvents(*p.type, instancePointer(p.component));
 }
 
 void readComponent(const PendingComponent& p, LoadResolver& resolver,
                    std::vector<std::string>& problems) {
+    if (!p.entry) return readLateFields(p, resolver, problems);
     const json& entry = *p.entry;
     if (entry.contains("enabled")) readEnabled(entry["enabled"], *p.component, p.where, problems);
     ValueErrors errors;
@@ -556,6 +721,316 @@ void readNavmesh(const json& j, const std::string& label, NavmeshSettings& out,
     }
 }
 
+/// Thrown while scene text is read object by object when the scene has to be
+/// read the plain way, the whole document first: a top-level object holds a
+/// prefab instance (instances are expanded over the whole list), the text
+/// has a second "objects" list (the last one counts), or building threw.
+struct ReadWhole {};
+
+/// One scene load, from the document (or from its top-level objects as they
+/// are parsed) to the scene made or refused. Problems come in the order of
+/// the stages of a load however the text was read: the file's own keys,
+/// prefabs, assets, building, asset fields, component fields, checks.
+class SceneBuild {
+  public:
+    SceneBuild(Engine& engine, AssetStore& assets, const std::string& prefabsDir,
+               const std::string& label, const std::string& key, const SceneLoadOptions& options,
+               LoadedScene& out, std::vector<std::string>& problems, const std::string* prefabAlone,
+               bool readWhileBuilding)
+        : m_engine(engine), m_assets(assets), m_label(label), m_key(key), m_options(options),
+          m_out(out), m_problems(problems),
+          m_before(problems.size()), m_oneLine{problems, m_before}, m_prefabAlone(prefabAlone),
+          m_library(prefabsDir), m_expander(m_library, label, problems),
+          m_resolver(engine, assets, problems),
+          m_builder(engine, label, m_resolver, m_expander.instances(), m_built, readWhileBuilding) {
+        m_out = LoadedScene{};
+        m_out.file = label;
+        m_out.key = key;
+    }
+
+    /// The `index`th object of the top-level list, built as soon as it is
+    /// parsed.
+    void buildRoot(const json& object, size_t index) {
+        if (PrefabExpander::holdsInstances(object)) throw ReadWhole{};
+        begin();
+        try {
+            m_builder.buildRoot(object, index, m_roots);
+        } catch (...) {
+            throw ReadWhole{};
+        }
+    }
+
+    /// Takes back all that was built and every problem, as if this load had
+    /// not begun.
+    void cancel() {
+        dropBuilt();
+        m_problems.resize(m_before);
+        m_out = LoadedScene{};
+    }
+
+    bool finish(const json& doc, bool docIsOurs);
+
+  private:
+    void begin() {
+        if (m_begun) return;
+        m_begun = true;
+        // Everything not kept across loads now belongs to the scene being replaced.
+        if (m_options.replaceCurrent)
+            for (GameObject* r : m_engine.roots())
+                if (!r->keptAcrossLoads()) m_oldRoots.emplace_back(r);
+        m_engine.suspendActivation();
+    }
+    void dropBuilt() {
+        // Nothing was created yet, so no hook runs while these go.
+        for (GameObject* r : m_roots)
+            if (ObjectTable::find(r->objectId())) m_engine.destroyImmediate(*r);
+        m_roots.clear();
+        if (m_begun) m_engine.activateLoaded({});
+        m_begun = false;
+    }
+    void reportBuilt() {
+        for (auto& p : m_built)
+            m_problems.push_back(std::move(p));
+        m_built.clear();
+    }
+    bool commit();
+
+    Engine& m_engine;
+    AssetStore& m_assets;
+    const std::string& m_label;
+    const std::string& m_key;
+    const SceneLoadOptions& m_options;
+    LoadedScene& m_out;
+    std::vector<std::string>& m_problems;
+    const size_t m_before;
+    const OneLineProblems m_oneLine;
+    const std::string* m_prefabAlone;
+    PrefabLibrary m_library;
+    PrefabExpander m_expander;
+    LoadResolver m_resolver;
+    std::vector<std::string> m_built; // problems found while building
+    Builder m_builder;
+    json m_expanded;
+    std::vector<PendingAsset> m_newAssets;
+    std::vector<Ref<GameObject>> m_oldRoots;
+    std::vector<GameObject*> m_roots;
+    bool m_begun = false;
+};
+
+bool SceneBuild::finish(const json& doc, bool docIsOurs) {
+    const std::string& label = m_label;
+    if (!doc.is_object()) {
+        dropBuilt();
+        m_problems.push_back(label + ": a scene is a JSON object with \"objects\"");
+        return false;
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        const std::string& k = it.key();
+        if (k == "scene") {
+            if (it.value().is_string())
+                m_out.name = it.value().get<std::string>();
+            else
+                m_problems.push_back(label + ": scene: expected a string");
+        } else if (k == "navmesh") {
+            readNavmesh(it.value(), label, m_out.navmesh, m_problems);
+        } else if (k == "environment") {
+            readEnvironment(it.value(), label, m_out.environment, m_problems);
+        } else if (k != "assets" && k != "objects") {
+            m_problems.push_back(label + ": unknown key \"" + k + "\"");
+        }
+    }
+    if (!doc.contains("objects")) {
+        dropBuilt();
+        m_problems.push_back(label + ": a scene needs \"objects\" (a list)");
+        return false;
+    }
+
+    // Prefab instances become plain objects first; the expanded copy is
+    // only made when the scene has any.
+    const json* objects = &doc["objects"];
+    try {
+        if (m_prefabAlone) {
+            m_expanded = m_expander.expandStandalone(*m_prefabAlone);
+            objects = &m_expanded;
+        } else if (PrefabExpander::hasInstances(*objects)) {
+            m_expanded = m_expander.expand(*objects);
+            objects = &m_expanded;
+        }
+    } catch (const std::exception& e) {
+        m_problems.push_back(label + ": " + e.what());
+        m_expanded = json::array();
+        objects = &m_expanded;
+    }
+    // Building what was cut off would only take time.
+    if (m_expander.tooManyObjects()) m_expanded = json::array();
+
+    // One growth of the path index instead of many rehashes of a big table.
+    m_resolver.reserveObjects(countObjects(*objects));
+
+    // Scene-local assets: made once per scene file and kept for the run; a
+    // reload finds the same objects, run-time changes and all.
+    if (doc.contains("assets")) {
+        const json& assets = doc["assets"];
+        if (!assets.is_object())
+            m_problems.push_back(label + ": assets: expected an object of assets");
+        else
+            for (auto it = assets.begin(); it != assets.end(); ++it) {
+                const std::string where = label + ": asset " + it.key();
+                if (DataAsset* existing = m_assets.findLocal(m_key, it.key())) {
+                    m_resolver.addAsset(it.key(), existing);
+                    continue;
+                }
+                if (DataAsset* a = m_assets.build(it.value(), it.key(), where, m_problems)) {
+                    m_resolver.addAsset(it.key(), a);
+                    m_newAssets.push_back({a, &it.value(), where});
+                }
+            }
+    }
+
+    begin();
+    try {
+        m_builder.buildObjects(*objects, nullptr, "", 0, &m_roots);
+        reportBuilt();
+
+        m_resolver.setObjectsAllowed(false);
+        for (auto& a : m_newAssets) {
+            AssetStore::readAssetFields(*a.asset, *a.def, a.where, m_resolver, m_problems);
+            m_out.assets.emplace_back(a.where, a.asset);
+        }
+        m_resolver.setObjectsAllowed(true);
+
+        // A component's data goes as soon as it is read, while it is still in
+        // the cache: a big scene's document no longer fits, and freeing it
+        // all at the end walked it cold once more. Only data the loader owns.
+        const bool release = docIsOurs || objects == &m_expanded;
+        for (auto& p : m_builder.components) {
+            readComponent(p, m_resolver, m_problems);
+            if (release && p.entry) *const_cast<json*>(p.entry) = nullptr;
+            p.entry = nullptr;
+            p.late = nullptr;
+            std::string().swap(p.where); // freed while in the cache; no later problem names it
+        }
+        // Bad designer values are logged and corrected when a scene is played;
+        // a check lists them as problems.
+        if (!m_options.activate)
+            for (auto& p : m_builder.components)
+                validateComponent(p, m_problems);
+    } catch (const std::exception& e) {
+        reportBuilt();
+        m_problems.push_back(label + ": " + e.what());
+    }
+    return commit();
+}
+
+bool SceneBuild::commit() {
+    const bool ok = m_problems.size() == m_before;
+    if (!ok || !m_options.activate) {
+        dropBuilt();
+        return ok;
+    }
+    for (auto& a : m_newAssets)
+        m_assets.commitLocal(m_key, a.asset);
+    // The old scene goes with creation no longer held back, so whatever its
+    // destroy hooks make comes to life as usual; then the new scene is created.
+    const std::vector<Ref<GameObject>> built(m_roots.begin(), m_roots.end());
+    m_engine.activateLoaded({});
+    m_begun = false;
+    for (auto& r : m_oldRoots)
+        if (GameObject* g = r.get()) m_engine.destroyImmediate(*g);
+    m_assets.setActiveScene(m_key);
+    m_out.roots.clear();
+    for (auto& r : built)
+        if (GameObject* g = r.get()) m_out.roots.push_back(g);
+    m_engine.suspendActivation(); // paired with the decrement in activateLoaded
+    m_engine.activateLoaded(m_out.roots);
+    return true;
+}
+
+/// Reads scene text into a document as json::parse does, except that each
+/// entry of the top-level "objects" list goes to the build as soon as it is
+/// parsed and then leaves the document: a big scene is built from data
+/// still in the cache, and its whole document never exists at once.
+class SceneTextReader {
+  public:
+    explicit SceneTextReader(SceneBuild& build) : m_build(build) {}
+    json& document() { return m_root; }
+
+    bool null() { return value(nullptr); }
+    bool boolean(bool b) { return value(b); }
+    bool number_integer(json::number_integer_t n) { return value(n); }
+    bool number_unsigned(json::number_unsigned_t n) { return value(n); }
+    bool number_float(json::number_float_t n, const json::string_t&) { return value(n); }
+    bool string(json::string_t& s) { return value(std::move(s)); }
+    bool binary(json::binary_t& b) { return value(std::move(b)); }
+    bool start_object(std::size_t) {
+        m_stack.push_back(place(json::value_t::object));
+        return true;
+    }
+    bool key(json::string_t& k) {
+        if (m_stack.size() == 1) {
+            m_listNext = k == "objects";
+            if (m_listNext && std::exchange(m_sawList, true)) throw ReadWhole{};
+        }
+        m_element = &(*m_stack.back())[k];
+        return true;
+    }
+    bool end_object() { return end(); }
+    bool start_array(std::size_t) {
+        json* a = place(json::value_t::array);
+        if (m_stack.size() == 1 && m_listNext) m_list = a;
+        m_stack.push_back(a);
+        return true;
+    }
+    bool end_array() { return end(); }
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& e) {
+        throw e;
+    }
+
+  private:
+    template <class V>
+    bool value(V&& v) {
+        done(place(std::forward<V>(v)));
+        return true;
+    }
+    bool end() {
+        json* v = m_stack.back();
+        m_stack.pop_back();
+        if (v == m_list) m_list = nullptr;
+        done(v);
+        return true;
+    }
+    template <class V>
+    json* place(V&& v) {
+        if (m_stack.empty()) {
+            m_root = json(std::forward<V>(v));
+            return &m_root;
+        }
+        if (m_stack.back()->is_array()) {
+            auto& list = m_stack.back()->get_ref<json::array_t&>();
+            list.emplace_back(std::forward<V>(v));
+            return &list.back();
+        }
+        *m_element = json(std::forward<V>(v));
+        return m_element;
+    }
+    // A complete value: an entry of the objects list is built and dropped.
+    void done(json* v) {
+        if (!m_list || m_stack.empty() || m_stack.back() != m_list) return;
+        m_build.buildRoot(*v, m_next++);
+        m_list->get_ref<json::array_t&>().pop_back();
+    }
+
+    SceneBuild& m_build;
+    json m_root;
+    std::vector<json*> m_stack;
+    json* m_element = nullptr;
+    json* m_list = nullptr; // the top-level "objects" list while it is parsed
+    size_t m_next = 0;
+    bool m_listNext = false; // the root's value being parsed is "objects"
+    bool m_sawList = false;
+};
+
 } // namespace
 
 SceneLoader::SceneLoader(Engine& engine, AssetStore& assets)
@@ -584,6 +1059,34 @@ bool SceneLoader::loadFile(const std::string& file, const SceneLoadOptions& opti
 bool SceneLoader::loadText(const std::string& text, const std::string& label,
                            const std::string& key, const SceneLoadOptions& options,
                            LoadedScene& out, std::vector<std::string>& problems) {
+    if (const std::string deep = jsonDepthProblem(text); !deep.empty()) {
+        problems.push_back(oneLine(label) + ": " + deep);
+        return false;
+    }
+    // Object by object as the text is parsed, unless the scene has to be
+    // read as a whole (then the text is read again the plain way).
+    std::string malformed;
+    {
+        SceneBuild build(m_engine, m_assets, m_prefabsDir, label, key, options, out, problems,
+                         nullptr, true);
+        SceneTextReader reader(build);
+        try {
+            json::sax_parse(text, &reader);
+            return build.finish(reader.document(), true);
+        } catch (const ReadWhole&) {
+            build.cancel();
+        } catch (const json::exception& e) {
+            build.cancel();
+            malformed = jsonParseProblem(e);
+        } catch (...) {
+            build.cancel();
+            throw;
+        }
+    }
+    if (!malformed.empty()) {
+        problems.push_back(oneLine(label) + ": " + malformed);
+        return false;
+    }
     json doc;
     std::string error;
     if (!parseJsonText(text, doc, error)) {
@@ -619,142 +1122,9 @@ bool SceneLoader::load(const json& doc, const std::string& label, const std::str
                        const SceneLoadOptions& options, LoadedScene& out,
                        std::vector<std::string>& problems, const std::string* prefabAlone,
                        bool docIsOurs) {
-    const size_t before = problems.size();
-    const OneLineProblems oneLineEach{problems, before};
-    out = LoadedScene{};
-    out.file = label;
-    out.key = key;
-    if (!doc.is_object()) {
-        problems.push_back(label + ": a scene is a JSON object with \"objects\"");
-        return false;
-    }
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-        const std::string& k = it.key();
-        if (k == "scene") {
-            if (it.value().is_string())
-                out.name = it.value().get<std::string>();
-            else
-                problems.push_back(label + ": scene: expected a string");
-        } else if (k == "navmesh") {
-            readNavmesh(it.value(), label, out.navmesh, problems);
-        } else if (k == "environment") {
-            readEnvironment(it.value(), label, out.environment, problems);
-        } else if (k != "assets" && k != "objects") {
-            problems.push_back(label + ": unknown key \"" + k + "\"");
-        }
-    }
-    if (!doc.contains("objects")) {
-        problems.push_back(label + ": a scene needs \"objects\" (a list)");
-        return false;
-    }
-
-    // Prefab instances become plain objects first; the expanded copy is
-    // only made when the scene has any.
-    PrefabLibrary library(m_prefabsDir);
-    PrefabExpander expander(library, label, problems);
-    const json* objects = &doc["objects"];
-    json expanded;
-    try {
-        if (prefabAlone) {
-            expanded = expander.expandStandalone(*prefabAlone);
-            objects = &expanded;
-        } else if (PrefabExpander::hasInstances(*objects)) {
-            expanded = expander.expand(*objects);
-            objects = &expanded;
-        }
-    } catch (const std::exception& e) {
-        problems.push_back(label + ": " + e.what());
-        expanded = json::array();
-        objects = &expanded;
-    }
-    // Building what was cut off would only take time.
-    if (expander.tooManyObjects()) expanded = json::array();
-
-    LoadResolver resolver(m_engine, m_assets, problems);
-    // One growth of the path index instead of many rehashes of a big table.
-    resolver.reserveObjects(countObjects(*objects));
-
-    // Scene-local assets: made once per scene file and kept for the run; a
-    // reload finds the same objects, run-time changes and all.
-    std::vector<PendingAsset> newAssets;
-    if (doc.contains("assets")) {
-        const json& assets = doc["assets"];
-        if (!assets.is_object())
-            problems.push_back(label + ": assets: expected an object of assets");
-        else
-            for (auto it = assets.begin(); it != assets.end(); ++it) {
-                const std::string where = label + ": asset " + it.key();
-                if (DataAsset* existing = m_assets.findLocal(key, it.key())) {
-                    resolver.addAsset(it.key(), existing);
-                    continue;
-                }
-                if (DataAsset* a = m_assets.build(it.value(), it.key(), where, problems)) {
-                    resolver.addAsset(it.key(), a);
-                    newAssets.push_back({a, &it.value(), where});
-                }
-            }
-    }
-
-    // Everything not kept across loads now belongs to the scene being replaced.
-    std::vector<Ref<GameObject>> oldRoots;
-    if (options.replaceCurrent)
-        for (GameObject* r : m_engine.roots())
-            if (!r->keptAcrossLoads()) oldRoots.emplace_back(r);
-
-    std::vector<GameObject*> roots;
-    m_engine.suspendActivation();
-    try {
-        Builder builder(m_engine, label, resolver, expander.instances(), problems);
-        builder.buildObjects(*objects, nullptr, "", 0, &roots);
-
-        resolver.setObjectsAllowed(false);
-        for (auto& a : newAssets) {
-            AssetStore::readAssetFields(*a.asset, *a.def, a.where, resolver, problems);
-            out.assets.emplace_back(a.where, a.asset);
-        }
-        resolver.setObjectsAllowed(true);
-
-        // A component's data goes as soon as it is read, while it is still in
-        // the cache: a big scene's document no longer fits, and freeing it
-        // all at the end walked it cold once more. Only data the loader owns.
-        const bool release = docIsOurs || objects == &expanded;
-        for (auto& p : builder.components) {
-            readComponent(p, resolver, problems);
-            if (release) *const_cast<json*>(p.entry) = nullptr;
-            p.entry = nullptr;
-        }
-        // Bad designer values are logged and corrected when a scene is played;
-        // a check lists them as problems.
-        if (!options.activate)
-            for (auto& p : builder.components)
-                validateComponent(p, problems);
-    } catch (const std::exception& e) {
-        problems.push_back(label + ": " + e.what());
-    }
-
-    const bool ok = problems.size() == before;
-    if (!ok || !options.activate) {
-        // Nothing was created yet, so no hook runs while these go.
-        for (GameObject* r : roots)
-            if (ObjectTable::find(r->objectId())) m_engine.destroyImmediate(*r);
-        m_engine.activateLoaded({});
-        return ok;
-    }
-    for (auto& a : newAssets)
-        m_assets.commitLocal(key, a.asset);
-    // The old scene goes with creation no longer held back, so whatever its
-    // destroy hooks make comes to life as usual; then the new scene is created.
-    const std::vector<Ref<GameObject>> built(roots.begin(), roots.end());
-    m_engine.activateLoaded({});
-    for (auto& r : oldRoots)
-        if (GameObject* g = r.get()) m_engine.destroyImmediate(*g);
-    m_assets.setActiveScene(key);
-    out.roots.clear();
-    for (auto& r : built)
-        if (GameObject* g = r.get()) out.roots.push_back(g);
-    m_engine.suspendActivation(); // paired with the decrement in activateLoaded
-    m_engine.activateLoaded(out.roots);
-    return true;
+    SceneBuild build(m_engine, m_assets, m_prefabsDir, label, key, options, out, problems,
+                     prefabAlone, false);
+    return build.finish(doc, docIsOurs);
 }
 
 } // namespace tether

@@ -52,6 +52,12 @@ struct LoadedScene {
 /// then fields are read (so references to any object of the scene resolve),
 /// then creation runs in hierarchy order. Prefab instances are expanded
 /// into plain objects before anything is built (PrefabExpander).
+///
+/// Scene text (loadText, loadFile) is built a top-level object at a time as
+/// it is parsed, reading each component's fields that name no other object
+/// or asset at once and keeping only the others for later; the whole
+/// document never exists, so a big scene is built from data still in the
+/// cache. What loads and every problem, in its order, are as above.
 class SceneLoader {
   public:
     /// Prefabs are read from contentRoot() + "/prefabs" unless set.

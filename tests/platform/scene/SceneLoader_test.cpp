@@ -1,6 +1,7 @@
 #include "platform/scene/SceneLoader.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/reflect/ValueCodec.h"
 #include "platform/scene/AssetStore.h"
@@ -302,6 +303,100 @@ TEST_F(SceneLoaderTest, MissingFileIsAProblemNotACrash) {
     EXPECT_FALSE(loader.loadFile((dir.path() / "none.json").string(), {}, loaded, problems));
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("none.json: no such scene file"), std::string::npos);
+}
+
+// Scene text is built object by object as it is parsed, with the fields that
+// name no other object read on the spot; a parsed document is read whole.
+// Both give the same scene and the same problems in the same order.
+class SceneTextAndDocumentTest : public SceneLoaderTest {
+  protected:
+    // Every recorder's fields as the loader left them, or the problems.
+    std::string outcome(bool fromText, const std::string& text) {
+        for (GameObject* r : std::vector<GameObject*>(engine.roots()))
+            engine.destroyImmediate(*r);
+        problems.clear();
+        bool ok = false;
+        if (fromText) {
+            ok = loader.loadText(text, "t.json", "t", SceneLoadOptions{}, loaded, problems);
+        } else {
+            const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+            if (doc.is_discarded()) return "not JSON";
+            ok = loader.loadJson(doc, "t.json", "t", SceneLoadOptions{}, loaded, problems);
+        }
+        std::string s = (ok ? "loaded\n" : "refused\n") + allProblems();
+        const TypeInfo& type = *TypeRegistry::global().find("TestRecorder");
+        for (GameObject* r : loaded.roots)
+            for (GameObject* o :
+                 {r, r->transform().childCount() ? &r->transform().child(0)->gameObject() : r})
+                if (auto* c = o->getComponent<TestRecorder>())
+                    for (const FieldInfo* f : type.allFields())
+                        if (!f->isProperty())
+                            s += o->path() + " " + f->name + " " +
+                                 writeValue(f->type, f->address(c)).dump() + "\n";
+        return s;
+    }
+};
+
+TEST_F(SceneTextAndDocumentTest, GiveTheSameSceneAndProblems) {
+    const char* docs[] = {
+        // References and events to objects later in the file.
+        R"({"objects": [{"name": "A", "components": [{"type": "TestRecorder", "fields": {
+            "count": 2, "target": {"ref": "/B/C"}, "peer": {"ref": "/B/C", "type": "TestRecorder"},
+            "point": {"ref": "/B"}, "numbers": [1, 2], "part": {"length": 3},
+            "parts": [{"length": 4, "onHit": [{"target": "/B", "method": "SetActive", "arg": false}]}],
+            "onDone": [{"target": "/B/C", "type": "TestRecorder", "method": "SetCount", "arg": 5}]}}]},
+          {"name": "B", "children": [{"name": "C", "components": [{"type": "TestRecorder",
+            "enabled": false, "fields": {"words": "w", "target": {"ref": "/A"}}}]}]}]})",
+        // Bad fields before, between and after references, good and bad.
+        R"({"objects": [{"name": "A", "components": [{"type": "TestRecorder", "enabled": 1,
+            "fields": {"count": "x", "enabled": 2, "item": {"asset": "Item/None"}, "mode": "Sleepy",
+            "nope": 1, "numbers": [1, "y"], "onDone": [{"target": "/Later", "method": "Nope"}],
+            "speed": null, "target": {"ref": "Later"}, "words": 3}}]}, {"name": "Later"}]})",
+        // A record holding an event waits with the references; one without does not.
+        R"({"objects": [{"name": "A", "components": [{"type": "TestRecorder", "fields": {
+            "part": {"length": "long", "onHit": [{"target": "/Z", "method": "SetActive"}]},
+            "offset": [1, 2]}}]}]})",
+        R"({"objects": [{"name": "A", "components": [{"type": "TestRecorder", "fields": 7},
+            {"type": "TestRecorder", "fields": {"parts": [{"length": true}]}}]}]})",
+        // What is not a plain list of plain objects.
+        R"({"objects": [{"name": "A"}], "objects": [{"name": "B", "components": [{"type": "TestRecorder"}]}]})",
+        R"({"objects": [{"name": "A/B"}, 1, [2], {"name": "C", "tag": "Boss"}, {"tag": "x"}]})",
+        R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}, {"name": "P", "prefab": "No/Such"}]})",
+        R"({"scene": 1, "objects": [{"name": "A", "components": [{"type": "TestRecorder", "fields": {
+            "item": {"asset": "Item/K"}}}]}], "assets": {"Item/K": {"type": "TestItem", "fields": {"count": "z"}}},
+            "extra": true})",
+        R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}, {"name": "B"}, ]})",
+    };
+    for (const char* doc : docs) {
+        SCOPED_TRACE(doc);
+        const std::string whole = outcome(false, doc);
+        const std::string text = outcome(true, doc);
+        if (whole == "not JSON") {
+            // Objects before the fault were built already: none is left.
+            EXPECT_EQ(text.rfind("refused\nt.json: malformed JSON", 0), 0u) << text;
+            EXPECT_EQ(problems.size(), 1u);
+            EXPECT_EQ(engine.objectCount(), 0u);
+        } else {
+            EXPECT_EQ(text, whole);
+        }
+    }
+    // The order itself, as a designer reads it: by field name within a component.
+    outcome(true, docs[1]);
+    const std::vector<std::string> expected = {
+        "t.json: /A: TestRecorder.enabled: expected a boolean",
+        "t.json: /A: TestRecorder.enabled: expected a boolean",
+        "t.json: /A: TestRecorder.count: expected an integer, got a string",
+        "t.json: /A: TestRecorder.item: no asset \"Item/None\"",
+        "t.json: /A: TestRecorder.mode: expected one of Calm, Angry, got \"Sleepy\"",
+        "t.json: /A: TestRecorder.nope: unknown field of TestRecorder",
+        "t.json: /A: TestRecorder.numbers[1]: expected an integer, got a string",
+        "t.json: /A: TestRecorder.onDone[0]: unknown method \"Nope\" on GameObject",
+        "t.json: /A: TestRecorder.speed: expected a number, got null",
+        "t.json: /A: TestRecorder.target: no object at \"Later\" (a scene path starts with \"/\"; "
+        "paths relative to an instance are for prefabs)",
+        "t.json: /A: TestRecorder.words: expected a string, got an integer",
+    };
+    EXPECT_EQ(problems, expected);
 }
 
 } // namespace
