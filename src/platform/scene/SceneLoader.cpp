@@ -138,11 +138,17 @@ struct PendingAsset {
     std::string where;
 };
 
-size_t countObjects(const json& list, int depth = 0) {
+// The objects of a list at every depth, and whether any is a prefab instance
+// (as PrefabExpander::hasInstances tells): one walk of a big document, not two.
+size_t countObjects(const json& list, bool& instances, int depth = 0) {
     if (!list.is_array() || depth > kMaxDepth) return 0;
     size_t n = list.size();
-    for (auto& o : list)
-        if (o.is_object() && o.contains("children")) n += countObjects(o["children"], depth + 1);
+    for (auto& o : list) {
+        if (!o.is_object()) continue;
+        if (o.contains("prefab")) instances = true;
+        if (const auto c = o.find("children"); c != o.end())
+            n += countObjects(*c, instances, depth + 1);
+    }
     return n;
 }
 
@@ -848,11 +854,13 @@ bool SceneBuild::finish(const json& doc, bool docIsOurs) {
     // Prefab instances become plain objects first; the expanded copy is
     // only made when the scene has any.
     const json* objects = &doc["objects"];
+    bool instances = false;
+    size_t count = countObjects(*objects, instances);
     try {
         if (m_prefabAlone) {
             m_expanded = m_expander.expandStandalone(*m_prefabAlone);
             objects = &m_expanded;
-        } else if (PrefabExpander::hasInstances(*objects)) {
+        } else if (instances) {
             m_expanded = m_expander.expand(*objects);
             objects = &m_expanded;
         }
@@ -865,7 +873,8 @@ bool SceneBuild::finish(const json& doc, bool docIsOurs) {
     if (m_expander.tooManyObjects()) m_expanded = json::array();
 
     // One growth of the path index instead of many rehashes of a big table.
-    m_resolver.reserveObjects(countObjects(*objects));
+    if (objects == &m_expanded) count = countObjects(*objects, instances);
+    m_resolver.reserveObjects(count);
 
     // Scene-local assets: made once per scene file and kept for the run; a
     // reload finds the same objects, run-time changes and all.
