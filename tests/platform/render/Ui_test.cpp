@@ -35,6 +35,14 @@ std::string image(const std::string& color, const std::string& extra = "") {
     return R"({"type": "Image", "fields": {"color": )" + color + extra + "}}";
 }
 
+// A canvas of the given sorting order, filled with one colour.
+std::string canvas(const char* name, int order, const char* color) {
+    return std::string(R"({"name": ")") + name +
+           R"(", "components": [{"type": "Canvas", "fields": {"sortingOrder": )" +
+           std::to_string(order) + R"(}}], "children": [)" +
+           widget("Fill", 0, 0, 1920, 1080, image(color)) + "]}";
+}
+
 using UiTest = RenderTest;
 
 TEST_F(UiTest, TheMessageBoxTextAndAButtonLabelAreDrawn) {
@@ -179,12 +187,6 @@ TEST_F(UiTest, ImagesFillFromTheLeftAndAnUnreadableSpriteIsOneErrorAndARectangle
 }
 
 TEST_F(UiTest, AHigherSortingOrderIsDrawnOnTopWhateverTheHierarchy) {
-    auto canvas = [](const char* name, int order, const char* color) {
-        return std::string(R"({"name": ")") + name +
-               R"(", "components": [{"type": "Canvas", "fields": {"sortingOrder": )" +
-               std::to_string(order) + R"(}}], "children": [)" +
-               widget("Fill", 0, 0, 1920, 1080, image(color)) + "]}";
-    };
     const Frame f = draw(ui(
         "", "{}", ", " + canvas("Top", 5, "[1, 0, 0]") + ", " + canvas("Below", 1, "[0, 1, 0]")));
     EXPECT_TRUE(isRed(f.centre())) << f.centre();
@@ -194,12 +196,6 @@ TEST_F(UiTest, AHigherSortingOrderIsDrawnOnTopWhateverTheHierarchy) {
 // they were switched on in); a canvas under another draws as part of it, in
 // its place in the walk, whatever its own order.
 TEST_F(UiTest, CanvasesComeAndGoInSortingThenHierarchyOrder) {
-    auto canvas = [](const char* name, int order, const char* color) {
-        return std::string(R"({"name": ")") + name +
-               R"(", "components": [{"type": "Canvas", "fields": {"sortingOrder": )" +
-               std::to_string(order) + R"(}}], "children": [)" +
-               widget("Fill", 0, 0, 1920, 1080, image(color)) + "]}";
-    };
     const std::string scene =
         R"({"scene": "Scene", "objects": [
         {"name": "Camera", "components": [{"type": "Camera", "fields": {"backgroundColor": [0, 0, 0]}}]}, )" +
