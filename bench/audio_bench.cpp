@@ -91,14 +91,7 @@ void BM_OneShotsSteadyState(benchmark::State& state) {
     };
     for (int w = 0; w < 20; ++w)
         frame(); // warm the play list
-    long allocations = 0;
-    for (auto _ : state) {
-        const long before = tether::bench::allocationCount();
-        frame();
-        allocations += tether::bench::allocationCount() - before;
-    }
-    state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    tether::bench::measureFrames(state, frame);
 }
 
 BENCHMARK(BM_LoopingSourcesFollowTheListener)->Arg(16)->Arg(160);

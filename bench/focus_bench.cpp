@@ -58,29 +58,17 @@ struct Field {
     }
 };
 
-template <class Step>
-void measure(benchmark::State& state, Step step) {
-    long allocations = 0;
-    for (auto _ : state) {
-        const long before = tether::bench::allocationCount();
-        step();
-        allocations += tether::bench::allocationCount() - before;
-    }
-    state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(allocations) / static_cast<double>(state.iterations()));
-}
-
 void BM_FocusSteady(benchmark::State& state) {
     tether::Log::setStderrFallback(false);
     Field f(static_cast<int>(state.range(0)));
-    measure(state, [&] { f.engine.step(0.02); });
+    tether::bench::measureFrames(state, [&] { f.engine.step(0.02); });
 }
 
 void BM_FocusSweep(benchmark::State& state) {
     tether::Log::setStderrFallback(false);
     Field f(static_cast<int>(state.range(0)));
     bool onTarget = true;
-    measure(state, [&] {
+    tether::bench::measureFrames(state, [&] {
         onTarget = !onTarget;
         f.player->transform().setPosition(onTarget ? tether::Vec3(0) : tether::Vec3(-50, 0, 0));
         f.engine.step(0.02);

@@ -47,14 +47,7 @@ struct World {
 
 void BM_FrameDispatch(benchmark::State& state) {
     World w(static_cast<int>(state.range(0)));
-    long allocations = 0;
-    for (auto _ : state) {
-        const long before = tether::bench::allocationCount();
-        w.engine.step(0.02);
-        allocations += tether::bench::allocationCount() - before;
-    }
-    state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    tether::bench::measureFrames(state, [&] { w.engine.step(0.02); });
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -66,22 +59,10 @@ void BM_RawVirtualLoop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-template <class Step>
-void measureFrames(benchmark::State& state, Step step) {
-    long allocations = 0;
-    for (auto _ : state) {
-        const long before = tether::bench::allocationCount();
-        step();
-        allocations += tether::bench::allocationCount() - before;
-    }
-    state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(allocations) / static_cast<double>(state.iterations()));
-}
-
 void BM_EmptySceneFrame(benchmark::State& state) {
     tether::Engine engine;
     engine.step(0.02);
-    measureFrames(state, [&] { engine.step(0.02); });
+    tether::bench::measureFrames(state, [&] { engine.step(0.02); });
 }
 
 void BM_StaticSceneryFrame(benchmark::State& state) {
@@ -99,7 +80,7 @@ void BM_StaticSceneryFrame(benchmark::State& state) {
     }
     for (int i = 0; i < 10; ++i)
         engine.step(0.02);
-    measureFrames(state, [&] { engine.step(0.02); });
+    tether::bench::measureFrames(state, [&] { engine.step(0.02); });
 }
 
 class Sleeper : public tether::Component {
@@ -116,7 +97,7 @@ void BM_SleepingRoutinesFrame(benchmark::State& state) {
         s.invoke("Nothing", 1.0e6f);
     }
     engine.step(0.02);
-    measureFrames(state, [&] { engine.step(0.02); });
+    tether::bench::measureFrames(state, [&] { engine.step(0.02); });
 }
 
 BENCHMARK(BM_FrameDispatch)->Arg(10000);

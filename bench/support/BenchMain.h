@@ -21,6 +21,20 @@ inline long allocationCount() {
     return g_allocations.load(std::memory_order_relaxed);
 }
 
+/// Times `frame` once an iteration and reports its heap allocations per
+/// frame as the counter "allocs_per_frame".
+template <class Frame>
+void measureFrames(benchmark::State& state, Frame&& frame) {
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = allocationCount();
+        frame();
+        allocations += allocationCount() - before;
+    }
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+}
+
 } // namespace tether::bench
 
 // malloc and free pair with each other here, whatever GCC infers.
