@@ -3,7 +3,9 @@
 // delayed calls, physics bodies, navigation agents and heap bytes.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/nav/NavMeshSystem.h"
@@ -18,6 +20,18 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace tether::soak {
+
+/// The chapters of a "--chapters 0,1,4" option, in order.
+inline std::vector<int> chapterList(const char* text) {
+    std::vector<int> chapters;
+    for (const char* p = text; *p;) {
+        chapters.push_back(std::atoi(p));
+        while (*p && *p != ',')
+            ++p;
+        if (*p == ',') ++p;
+    }
+    return chapters;
+}
 
 inline size_t heapBytes() {
 #if defined(__SANITIZE_ADDRESS__)

@@ -301,15 +301,9 @@ bool parse(int argc, char** argv, Options& o) {
             o.expected = v;
         else if (a == "--hang-seconds")
             o.hangSeconds = std::atoi(v);
-        else if (a == "--chapters") {
-            o.chapters.clear();
-            for (const char* p = v; *p;) {
-                o.chapters.push_back(std::atoi(p));
-                while (*p && *p != ',')
-                    ++p;
-                if (*p == ',') ++p;
-            }
-        } else
+        else if (a == "--chapters")
+            o.chapters = soak::chapterList(v);
+        else
             return false;
     }
     return o.seconds > 0 && o.dt > 0 && o.dt <= 1 && !o.chapters.empty() && o.hangSeconds > 0;

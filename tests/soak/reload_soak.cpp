@@ -52,15 +52,9 @@ bool parse(int argc, char** argv, Options& o) {
             o.scene = argv[++i];
         else if (a == "--build" && hasValue)
             o.build.push_back(argv[++i]);
-        else if (a == "--chapters" && hasValue) {
-            o.chapters.clear();
-            for (const char* p = argv[++i]; *p;) {
-                o.chapters.push_back(std::atoi(p));
-                while (*p && *p != ',')
-                    ++p;
-                if (*p == ',') ++p;
-            }
-        } else
+        else if (a == "--chapters" && hasValue)
+            o.chapters = soak::chapterList(argv[++i]);
+        else
             return false;
     }
     return o.loads >= 2 && o.frames >= 0 && !o.chapters.empty();
